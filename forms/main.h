@@ -1,0 +1,26 @@
+// The main menu: five buttons that show the task windows.
+#pragma once
+
+#include "platform/application.h"
+
+class QPushButton;
+
+class TForm1 : public TForm {
+    Q_OBJECT
+public:
+    TForm1();
+
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+};
+
+extern TForm1* Form1;

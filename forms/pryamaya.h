@@ -1,0 +1,47 @@
+// Forward intersection: P twice, from the bases 1-2 and 2-3.
+#pragma once
+
+#include "platform/application.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TImage;
+
+class TForm2 : public TForm {
+    Q_OBJECT
+public:
+    TForm2();
+    void FormCreate() override;
+
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    QLineEdit* Edit6;
+    QLineEdit* Edit7;
+    QLineEdit* Edit8;
+    QLineEdit* Edit9;
+    QLineEdit* Edit10;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    TImage* Image1;
+
+    void Button1Click();
+    void Button2Click();
+};
+
+extern TForm2* Form2;

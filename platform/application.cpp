@@ -1,0 +1,120 @@
+#include "platform/application.h"
+
+#include "calc/numtext.h"
+#include "platform/errorbox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFont>
+#include <QLocale>
+
+#include <cfenv>
+
+TApplication* Application = nullptr;
+
+TForm::TForm(const char* name, const QString& caption, int clientWidth, int clientHeight)
+    : QWidget(nullptr) {
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(caption);
+    resize(clientWidth, clientHeight);
+}
+
+void TForm::Show() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::AlignTop(QWidget* control) {
+    top_.push_back(control);
+    Realign();
+}
+
+void TForm::AlignBottom(QWidget* control) {
+    bottom_.push_back(control);
+    Realign();
+}
+
+void TForm::SetTabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous) QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+void TForm::OnClick(QAbstractButton* button, std::function<void()> handler) {
+    connect(button, &QAbstractButton::clicked, this,
+            [handler = std::move(handler)] { RunGuarded(handler); });
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // Close action "hide" for every window; the main window also ends the
+    // program.
+    event->accept();
+    if (Application && Application->MainForm() == this) QCoreApplication::quit();
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Realign();
+}
+
+void TForm::Realign() {
+    int top = 0;
+    for (QWidget* control : top_) {
+        control->setGeometry(0, top, width(), control->height());
+        top += control->height();
+    }
+    int bottom = height();
+    for (QWidget* control : bottom_) {
+        bottom -= control->height();
+        control->setGeometry(0, bottom, width(), control->height());
+    }
+}
+
+TApplication::TApplication(int& argc, char** argv) {
+    // Every floating-point fault masked: infinities and NaNs instead of traps.
+    std::fenv_t environment;
+    std::feholdexcept(&environment);
+    std::fesetround(FE_TONEAREST);
+
+    if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+
+    // The platform's separator holds until the first task window is created.
+    const QString point = QLocale::system().decimalPoint();
+    SetDecimalSeparator(point.isEmpty() ? u'.' : point.front().unicode());
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+    for (Registration& r : registered_) r.forget();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::CreateForms() {
+    for (Registration& r : registered_) {
+        TForm* form = r.create();
+        forms_.push_back(form);
+        form->FormCreate();
+    }
+}
+
+void TApplication::ShowMainForm() {
+    if (TForm* main = MainForm()) main->Show();
+}
+
+int TApplication::Run() {
+    CreateForms();
+    ShowMainForm();
+    return QApplication::exec();
+}

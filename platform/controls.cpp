@@ -1,0 +1,69 @@
+#include "platform/controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+// A push button whose text breaks onto further lines when it does not fit.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(),
+                             text(), QPalette::ButtonText);
+    }
+};
+
+} // namespace
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+QPushButton* NewButton(QWidget* parent, const char* name, int left, int top, int width,
+                       int height, const char* text, bool wordWrap) {
+    QPushButton* button = wordWrap ? new WrappingButton(QString::fromUtf8(text), parent)
+                                   : new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, top, width, height);
+    return button;
+}
+
+QLineEdit* NewEdit(QWidget* parent, const char* name, int left, int top, int width, int height,
+                   const char* text) {
+    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(left, top, width, height);
+    return edit;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                 const char* text) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromUtf8(text));
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+std::string Text(const QLineEdit* edit) { return ToUtf8(edit->text()); }
+
+void SetText(QLineEdit* edit, std::string_view text) { edit->setText(ToQString(text)); }
+
+void SetText(QLabel* label, std::string_view text) { label->setText(ToQString(text)); }

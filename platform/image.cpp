@@ -1,0 +1,33 @@
+#include "platform/image.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+TImage::TImage(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : QWidget(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setGeometry(left, top, width, height);
+}
+
+void TImage::SetPicture(const QString& path) {
+    delete renderer_;
+    renderer_ = new QSvgRenderer(path, this);
+    update();
+}
+
+bool TImage::HasPicture() const { return renderer_ && renderer_->isValid(); }
+
+QRectF TImage::PictureRect() const {
+    if (!HasPicture()) return {};
+    QSizeF size = renderer_->defaultSize();
+    size.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
+    return QRectF((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
+                  size.height());
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    if (!HasPicture()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer_->render(&painter, PictureRect());
+}

@@ -1,0 +1,80 @@
+// The six windows as the program creates them, with the error box and the
+// save dialog replaced so that no test blocks.
+#pragma once
+
+#include "forms/lineya.h"
+#include "forms/main.h"
+#include "forms/nivelir.h"
+#include "forms/obratnaya.h"
+#include "forms/poligon.h"
+#include "forms/pryamaya.h"
+#include "platform/controls.h"
+#include "platform/errorbox.h"
+#include "platform/savedialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetErrorReporter([this](const std::string& text) { errors.push_back(text); });
+        SetSaveChooser([this](QWidget*, const std::string& fileName, const std::string& ext) {
+            proposals.push_back(fileName);
+            defaultExts.push_back(ext);
+            std::optional<std::string> answer;
+            if (!answers.empty()) {
+                answer = answers.front();
+                answers.pop_front();
+            }
+            return answer;
+        });
+        int argc = 1;
+        static char name[] = "geocalc";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<TApplication>(argc, argv);
+        app->CreateForm(Form1);
+        app->CreateForm(Form2);
+        app->CreateForm(Form3);
+        app->CreateForm(Form4);
+        app->CreateForm(Form5);
+        app->CreateForm(Form6);
+        app->CreateForms();
+        app->ShowMainForm();
+    }
+
+    void TearDown() override {
+        app.reset();
+        SetErrorReporter({});
+        SetSaveChooser({});
+    }
+
+    // Replaces a field's text as a user would: select all, then type.
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static std::string Text(const QLabel* label) { return label->text().toStdString(); }
+    static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+    std::unique_ptr<TApplication> app;
+    std::vector<std::string> errors;          // texts the error box would show
+    std::deque<std::optional<std::string>> answers; // save dialog: path or cancel (nullopt)
+    std::vector<std::string> proposals;       // file names the dialog was given
+    std::vector<std::string> defaultExts;
+};

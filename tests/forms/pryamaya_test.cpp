@@ -1,0 +1,185 @@
+#include "forms/app_fixture.h"
+
+#include "platform/image.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Pryamaya : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Click(Form1->Button1);
+    }
+    std::vector<std::string> Results() const {
+        return {Text(Form2->Label9), Text(Form2->Label10), Text(Form2->Label11),
+                Text(Form2->Label12)};
+    }
+};
+
+TEST_F(Pryamaya, LayoutAsDesigned) {
+    EXPECT_EQ(Form2->windowTitle(), "Form2");
+    EXPECT_EQ(Form2->size(), QSize(384, 567));
+    struct Row {
+        const char* name;
+        QRect rect;
+        const char* text;
+    } rows[] = {
+        {"Button1", {8, 281, 113, 30}, "Вычислить"},   {"Edit10", {240, 184, 100, 32}, "33,4747"},
+        {"Edit9", {56, 184, 100, 32}, "39,4425"},      {"Edit8", {240, 144, 100, 32}, "39,4425"},
+        {"Edit7", {56, 144, 100, 32}, "33,4747"},      {"Edit6", {240, 104, 100, 32}, "8517354,6"},
+        {"Edit5", {120, 104, 100, 32}, "7020153,8"},   {"Edit4", {240, 64, 100, 32}, "8522105,0"},
+        {"Edit3", {120, 64, 100, 32}, "7018153,7"},    {"Edit2", {240, 24, 100, 32}, "8526855,4"},
+        {"Edit1", {120, 24, 100, 32}, "7020153,8"},    {"Button2", {288, 288, 89, 25}, "Закрыть"},
+        {"Label2", {152, 0, 145, 17}, "X                         Y"},
+        {"Label1", {8, 32, 120, 17}, "Пункт №1"},      {"Label3", {8, 72, 120, 17}, "Пункт №2"},
+        {"Label4", {8, 112, 120, 17}, "Пункт №3"},     {"Label6", {8, 152, 25, 17}, "b1"},
+        {"Label7", {184, 152, 25, 23}, "b2"},          {"Label8", {8, 192, 25, 17}, "b3"},
+        {"Label5", {184, 192, 25, 17}, "b4"},          {"Label9", {32, 224, 129, 17}, "x1"},
+        {"Label10", {224, 224, 137, 17}, "y1"},        {"Label11", {32, 248, 129, 17}, "x2"},
+        {"Label12", {224, 248, 137, 17}, "y2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* w = Form2->findChild<QWidget*>(r.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), r.rect);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_EQ(Text(edit), r.text);
+        }
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            EXPECT_EQ(Text(label), r.text);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text().toStdString(), r.text);
+        }
+    }
+    // Tab order: the first twelve rows, then round to the first again.
+    QWidget* w = Form2->Button1;
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+    }
+    EXPECT_EQ(w, Form2->Button1);
+
+    auto* image = Form2->findChild<TImage*>("Image1");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->geometry(), QRect(0, 320, 384, 247));
+    Form2->resize(500, 700);
+    EXPECT_EQ(image->geometry(), QRect(0, 453, 500, 247));
+}
+
+TEST_F(Pryamaya, Calculations) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QLineEdit*, const char*>> edits;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {"initial values", {}, {"7017303,5", "8524955,1", "7017303,5", "8519254,9"}},
+        {"equilateral base",
+         {{Form2->Edit1, "0"}, {Form2->Edit2, "0"}, {Form2->Edit3, "0"}, {Form2->Edit4, "100"},
+          {Form2->Edit7, "60"}, {Form2->Edit8, "60"}},
+         {"86,6", "50,0"}},
+        {"zero angle", {{Form2->Edit7, "0"}}, {"NAN", "NAN", "7017303,5", "8519254,9"}},
+        {"opposite angles", {{Form2->Edit8, "-33,4747"}}, {"-INF", "-INF", "7017303,5", "8519254,9"}},
+        {"spaces around", {{Form2->Edit7, "  33,4747  "}}, {"7017303,5", "8524955,1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> saved;
+        for (auto& [edit, text] : c.edits) {
+            saved.push_back(Text(edit));
+            Type(edit, QString::fromUtf8(text));
+        }
+        Click(Form2->Button1);
+        EXPECT_TRUE(errors.empty());
+        std::vector<std::string> shown = Results();
+        shown.resize(c.labels.size());
+        EXPECT_EQ(shown, c.labels);
+        for (std::size_t k = 0; k < c.edits.size(); ++k)
+            Type(c.edits[k].first, QString::fromStdString(saved[k]));
+    }
+}
+
+TEST_F(Pryamaya, BadFieldOfTheFirstBaseChangesNoLabel) {
+    const std::vector<std::string> initial = Results();
+    for (QLineEdit* edit : {Form2->Edit1, Form2->Edit2, Form2->Edit3, Form2->Edit4, Form2->Edit7,
+                            Form2->Edit8}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QString old = edit->text();
+        Type(edit, "");
+        Click(Form2->Button1);
+        Type(edit, old);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "'' is not a valid floating point value.");
+        EXPECT_EQ(Results(), initial);
+        errors.clear();
+    }
+}
+
+TEST_F(Pryamaya, BadFieldOfTheSecondBaseLeavesTheNewFirstRow) {
+    Type(Form2->Edit9, "39.4425");
+    Click(Form2->Button1);
+    EXPECT_EQ(errors, std::vector<std::string>{"'39.4425' is not a valid floating point value."});
+    EXPECT_EQ(Results(), (std::vector<std::string>{"7017303,5", "8524955,1", "x2", "y2"}));
+
+    // A later first row with the old second row still standing.
+    errors.clear();
+    Type(Form2->Edit9, "39,4425");
+    Click(Form2->Button1);
+    Type(Form2->Edit7, "60");
+    Type(Form2->Edit6, "1 0");
+    Click(Form2->Button1);
+    EXPECT_EQ(errors, std::vector<std::string>{"'1 0' is not a valid floating point value."});
+    EXPECT_NE(Text(Form2->Label9), "7017303,5");
+    EXPECT_EQ(Text(Form2->Label11), "7017303,5");
+    EXPECT_EQ(Text(Form2->Label12), "8519254,9");
+}
+
+TEST_F(Pryamaya, FirstBadFieldInReadingOrderIsNamed) {
+    // Edit3 is read before Edit7, Edit8 before Edit5, Edit6 before Edit9.
+    struct Case {
+        std::vector<std::pair<QLineEdit*, const char*>> bad;
+        const char* named;
+    } cases[] = {
+        {{{Form2->Edit7, "b7"}, {Form2->Edit3, "b3"}}, "b3"},
+        {{{Form2->Edit5, "b5"}, {Form2->Edit8, "b8"}}, "b8"},
+        {{{Form2->Edit9, "b9"}, {Form2->Edit6, "b6"}}, "b6"},
+        {{{Form2->Edit10, "b10"}, {Form2->Edit9, "b9"}}, "b9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        std::vector<QString> saved;
+        for (auto& [edit, text] : c.bad) {
+            saved.push_back(edit->text());
+            Type(edit, text);
+        }
+        Click(Form2->Button1);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], std::string("'") + c.named + "' is not a valid floating point value.");
+        errors.clear();
+        for (std::size_t k = 0; k < c.bad.size(); ++k) Type(c.bad[k].first, saved[k]);
+    }
+}
+
+TEST_F(Pryamaya, FieldTextAppearsLiterallyInTheMessage) {
+    for (const char* text : {"%s%n%d", "<b>1</b>", "&amp;", "{0}", "\"q\""}) {
+        SCOPED_TRACE(text);
+        Type(Form2->Edit1, QString::fromUtf8(text));
+        Click(Form2->Button1);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], std::string("'") + text + "' is not a valid floating point value.");
+        errors.clear();
+    }
+    // Cyrillic letters typed one by one.
+    Type(Form2->Edit1, QString::fromUtf8("пять"));
+    Click(Form2->Button1);
+    EXPECT_EQ(errors, std::vector<std::string>{"'пять' is not a valid floating point value."});
+}
+
+} // namespace
