@@ -1,5 +1,5 @@
-#include "forms/lineya.h"
 #include "forms/main.h"
+#include "forms/lineya.h"
 #include "forms/nivelir.h"
 #include "forms/obratnaya.h"
 #include "forms/poligon.h"

@@ -57,8 +57,8 @@ public:
 
     // Registers a window for creation; Run creates it into `instance`.
     template <class T> void CreateForm(T*& instance) {
-        registered_.push_back({[&instance] { return instance = new T(); },
-                               [&instance] { instance = nullptr; }});
+        registered_.push_back(
+            {[&instance] { return instance = new T(); }, [&instance] { instance = nullptr; }});
     }
 
     // Creates the registered windows in order, hidden, each followed by its

@@ -18,8 +18,8 @@ QString ToQString(std::string_view text);
 std::string ToUtf8(const QString& text);
 
 // Texts in the UTF-8 of the source files.
-QPushButton* NewButton(QWidget* parent, const char* name, int left, int top, int width,
-                       int height, const char* text, bool wordWrap = false);
+QPushButton* NewButton(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       const char* text, bool wordWrap = false);
 QLineEdit* NewEdit(QWidget* parent, const char* name, int left, int top, int width, int height,
                    const char* text);
 // A label shows plain text only and takes no focus.

@@ -78,13 +78,14 @@ TEST_F(NumText, ParseRealSignedZero) {
 TEST_F(NumText, ParseRealRejectsWithTextVerbatim) {
     const std::string nbsp = "\xC2\xA0";
     const char* texts[] = {
-        "7020153.8", "",   "   ",  "1 000", "- 5", "5-", "--5",    "1,5,5",   "E5",
-        "0x10",      "INF", "NAN", "1E5000", "\t5", "5\t", "1E-5000", "abc",    "+",
-        "-",         "1,2E3,4", "1E 3", "%s%n", "<b>1</b>", "\xD9\xA3", // Arabic-Indic three
+        "7020153.8", "",        "   ",  "1 000",  "- 5",      "5-",       "--5",     "1,5,5", "E5",
+        "0x10",      "INF",     "NAN",  "1E5000", "\t5",      "5\t",      "1E-5000", "abc",   "+",
+        "-",         "1,2E3,4", "1E 3", "%s%n",   "<b>1</b>", "\xD9\xA3", // Arabic-Indic three
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(MessageOf(text), std::string("'") + text + "' is not a valid floating point value");
+        EXPECT_EQ(MessageOf(text),
+                  std::string("'") + text + "' is not a valid floating point value");
     }
     for (const std::string& text : {nbsp + "5", "5" + nbsp, std::string("1\0002", 3)}) {
         SCOPED_TRACE(text);

@@ -73,8 +73,8 @@ protected:
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
     std::unique_ptr<TApplication> app;
-    std::vector<std::string> errors;          // texts the error box would show
+    std::vector<std::string> errors;                // texts the error box would show
     std::deque<std::optional<std::string>> answers; // save dialog: path or cancel (nullopt)
-    std::vector<std::string> proposals;       // file names the dialog was given
+    std::vector<std::string> proposals;             // file names the dialog was given
     std::vector<std::string> defaultExts;
 };

@@ -58,7 +58,8 @@ TEST_F(Startup, OnlyTheMenuIsVisibleAndTheCommaIsInForce) {
     for (QWidget* w : std::initializer_list<QWidget*>{Form2, Form3, Form4, Form5, Form6})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     int visible = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) visible += w->isVisible();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        visible += w->isVisible();
     EXPECT_EQ(visible, 1);
     EXPECT_EQ(app->MainForm(), Form1);
     EXPECT_EQ(QCoreApplication::applicationName(), "forms_tests");
@@ -118,7 +119,8 @@ TEST(MainMenu, ButtonsAsDesignedAndFollowTheWidth) {
     QWidget* w = Form1->Button1;
     for (const Row& r : rows) {
         EXPECT_EQ(w, r.button);
-        do w = w->nextInFocusChain();
+        do
+            w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus));
     }
     Form1->resize(200, 600);
@@ -134,8 +136,11 @@ TEST_F(Lifecycle, MenuShowsOneInstanceAndRaisesIt) {
     struct Item {
         QPushButton* button;
         TForm* form;
-    } items[] = {{Form1->Button1, Form2}, {Form1->Button2, Form3}, {Form1->Button3, Form4},
-                 {Form1->Button4, Form5}, {Form1->Button5, Form6}};
+    } items[] = {{Form1->Button1, Form2},
+                 {Form1->Button2, Form3},
+                 {Form1->Button3, Form4},
+                 {Form1->Button4, Form5},
+                 {Form1->Button5, Form6}};
     const auto before = QApplication::topLevelWidgets().size();
     for (const Item& item : items) {
         Click(item.button);
