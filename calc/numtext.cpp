@@ -36,9 +36,7 @@ std::string Utf8(char16_t unit) {
     throw Failure(std::move(message));
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits of the decimal integer LDBL_MAX rounds up from: a text of 4933
 // digits or decimal exponent 4933 needs a closer look.
@@ -63,8 +61,7 @@ template <class Real> Digits FirstEighteen(Real value) {
         std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 17);
     Digits g{};
     g.d[0] = buf[0];
-    for (int k = 1; k < 18; ++k)
-        g.d[k] = buf[k + 1];
+    for (int k = 1; k < 18; ++k) g.d[k] = buf[k + 1];
     g.count = 18;
     int exponent = 0;
     std::from_chars(buf + (buf[20] == '+' ? 21 : 20), r.ptr, exponent);
@@ -79,8 +76,7 @@ void Round(Digits& g, int n) {
         // nothing to round
     } else if (g.d[n] >= '5') {
         int k = n - 1;
-        while (k >= 0 && g.d[k] == '9')
-            --k;
+        while (k >= 0 && g.d[k] == '9') --k;
         if (k < 0) {
             g.d[0] = '1';
             g.count = 1;
@@ -92,8 +88,7 @@ void Round(Digits& g, int n) {
     } else {
         g.count = n;
     }
-    while (g.count > 0 && g.d[g.count - 1] == '0')
-        --g.count;
+    while (g.count > 0 && g.d[g.count - 1] == '0') --g.count;
 }
 
 void AppendExponentForm(std::string& out, const Digits& g) {
@@ -104,8 +99,7 @@ void AppendExponentForm(std::string& out, const Digits& g) {
     }
     out += 'E';
     int e = g.E - 1;
-    if (e < 0)
-        out += '-';
+    if (e < 0) out += '-';
     out += std::to_string(e < 0 ? -e : e);
 }
 
@@ -122,19 +116,15 @@ template <class Real> bool NonFinite(Real value, std::string& out) {
 
 template <class Real> std::string General(Real value) {
     std::string out;
-    if (NonFinite(value, out))
-        return out;
-    if (value == 0)
-        return "0";
+    if (NonFinite(value, out)) return out;
+    if (value == 0) return "0";
     Digits g = FirstEighteen(value);
     Round(g, 15);
-    if (std::signbit(value))
-        out += '-';
+    if (std::signbit(value)) out += '-';
     if (g.E > 15 || g.E < -3) {
         AppendExponentForm(out, g);
     } else if (g.E > 0) {
-        for (int k = 0; k < g.E; ++k)
-            out += k < g.count ? g.d[k] : '0';
+        for (int k = 0; k < g.E; ++k) out += k < g.count ? g.d[k] : '0';
         if (g.count > g.E) {
             out += g_separatorText;
             out.append(g.d + g.E, g.count - g.E);
@@ -150,24 +140,19 @@ template <class Real> std::string General(Real value) {
 
 } // namespace
 
-char16_t DecimalSeparator() {
-    return g_separator;
-}
+char16_t DecimalSeparator() { return g_separator; }
 
 void SetDecimalSeparator(char16_t separator) {
     g_separator = separator;
     g_separatorText = Utf8(separator);
 }
 
-void SetDecimalComma() {
-    SetDecimalSeparator(u',');
-}
+void SetDecimalComma() { SetDecimalSeparator(u','); }
 
 double ParseReal(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ')
-        ++i;
+    while (i < n && text[i] == ' ') ++i;
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -180,19 +165,16 @@ double ParseReal(std::string_view text) {
     bool mantissa = false;
     for (; i < n && IsDigit(text[i]); ++i) {
         mantissa = true;
-        if (!number.empty() || text[i] != '0')
-            number += text[i];
+        if (!number.empty() || text[i] != '0') number += text[i];
     }
     if (text.substr(i, g_separatorText.size()) == g_separatorText) {
         mantissa = true;
         for (i += g_separatorText.size(); i < n && IsDigit(text[i]); ++i) {
             ++fractionDigits;
-            if (!number.empty() || text[i] != '0')
-                number += text[i];
+            if (!number.empty() || text[i] != '0') number += text[i];
         }
     }
-    if (!mantissa)
-        ThrowNotValid(text);
+    if (!mantissa) ThrowNotValid(text);
 
     std::int64_t exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -206,16 +188,12 @@ double ParseReal(std::string_view text) {
         // over then fails the end-of-text check below.
         for (; i < n && IsDigit(text[i]) && exponent < 500; ++i)
             exponent = exponent * 10 + (text[i] - '0');
-        if (negativeExponent)
-            exponent = -exponent;
+        if (negativeExponent) exponent = -exponent;
     }
-    while (i < n && text[i] == ' ')
-        ++i;
-    if (i != n)
-        ThrowNotValid(text);
+    while (i < n && text[i] == ' ') ++i;
+    if (i != n) ThrowNotValid(text);
 
-    if (number.empty())
-        return negative ? -0.0 : 0.0;
+    if (number.empty()) return negative ? -0.0 : 0.0;
 
     const auto digitCount = static_cast<std::int64_t>(number.size());
     const std::int64_t scale = exponent - fractionDigits;
@@ -223,41 +201,31 @@ double ParseReal(std::string_view text) {
 
     // Beyond the extended range, whether as the mantissa integer or as the
     // scaled value, the text is not a number.
-    if (digitCount > kExtendedDigits || magnitude > kExtendedDigits)
-        ThrowNotValid(text);
-    if (digitCount == kExtendedDigits && ExtendedOverflows(number))
-        ThrowNotValid(text);
+    if (digitCount > kExtendedDigits || magnitude > kExtendedDigits) ThrowNotValid(text);
+    if (digitCount == kExtendedDigits && ExtendedOverflows(number)) ThrowNotValid(text);
 
     number += 'e';
     number += std::to_string(scale);
-    if (magnitude == kExtendedDigits && ExtendedOverflows(number))
-        ThrowNotValid(text);
+    if (magnitude == kExtendedDigits && ExtendedOverflows(number)) ThrowNotValid(text);
 
     double value = 0;
     auto r = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (r.ec == std::errc::result_out_of_range)
-        value = magnitude > 0 ? HUGE_VAL : 0.0;
+    if (r.ec == std::errc::result_out_of_range) value = magnitude > 0 ? HUGE_VAL : 0.0;
     return negative ? -value : value;
 }
 
 std::string FormatFixed(double value) {
     std::string out;
-    if (NonFinite(value, out))
-        return out;
+    if (NonFinite(value, out)) return out;
     const std::string zero = "0" + g_separatorText + "0";
-    if (value == 0)
-        return zero;
+    if (value == 0) return zero;
     Digits g = FirstEighteen(value);
     int keep = g.E + 1;
-    if (keep < 0)
-        return zero;
-    if (keep > 10)
-        keep = 10;
+    if (keep < 0) return zero;
+    if (keep > 10) keep = 10;
     Round(g, keep);
-    if (g.count == 0)
-        return zero;
-    if (value < 0)
-        out += '-';
+    if (g.count == 0) return zero;
+    if (value < 0) out += '-';
     if (g.E > 10) {
         AppendExponentForm(out, g);
         return out;
@@ -265,18 +233,13 @@ std::string FormatFixed(double value) {
     if (g.E == 0) {
         out += '0';
     } else {
-        for (int k = 0; k < g.E; ++k)
-            out += k < g.count ? g.d[k] : '0';
+        for (int k = 0; k < g.E; ++k) out += k < g.count ? g.d[k] : '0';
     }
     out += g_separatorText;
     out += g.E < g.count ? g.d[g.E] : '0';
     return out;
 }
 
-std::string FormatGeneral(double value) {
-    return General(value);
-}
+std::string FormatGeneral(double value) { return General(value); }
 
-std::string FormatGeneral(long double value) {
-    return General(value);
-}
+std::string FormatGeneral(long double value) { return General(value); }

@@ -17,8 +17,7 @@ TForm1::TForm1() : TForm("Form1", QStringLiteral("Form1"), 384, 567) {
     Button3 = NewButton(this, "Button3", 0, 88, 384, 44, "Линейная засечка");
     Button4 = NewButton(this, "Button4", 0, 132, 384, 45, "Полигонометрический ход", true);
     Button5 = NewButton(this, "Button5", 0, 177, 384, 44, "Нивелирование");
-    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5})
-        AlignTop(button);
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) AlignTop(button);
     SetTabOrder({Button1, Button2, Button3, Button4, Button5});
 
     OnClick(Button1, [this] { Button1Click(); });
@@ -28,18 +27,8 @@ TForm1::TForm1() : TForm("Form1", QStringLiteral("Form1"), 384, 567) {
     OnClick(Button5, [this] { Button5Click(); });
 }
 
-void TForm1::Button1Click() {
-    Form2->Show();
-}
-void TForm1::Button2Click() {
-    Form3->Show();
-}
-void TForm1::Button3Click() {
-    Form4->Show();
-}
-void TForm1::Button4Click() {
-    Form5->Show();
-}
-void TForm1::Button5Click() {
-    Form6->Show();
-}
+void TForm1::Button1Click() { Form2->Show(); }
+void TForm1::Button2Click() { Form3->Show(); }
+void TForm1::Button3Click() { Form4->Show(); }
+void TForm1::Button4Click() { Form5->Show(); }
+void TForm1::Button5Click() { Form6->Show(); }

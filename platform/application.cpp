@@ -22,8 +22,7 @@ TForm::TForm(const char* name, const QString& caption, int clientWidth, int clie
 }
 
 void TForm::Show() {
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -42,8 +41,7 @@ void TForm::AlignBottom(QWidget* control) {
 void TForm::SetTabOrder(std::initializer_list<QWidget*> controls) {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
-        if (previous)
-            QWidget::setTabOrder(previous, control);
+        if (previous) QWidget::setTabOrder(previous, control);
         previous = control;
     }
 }
@@ -57,8 +55,7 @@ void TForm::closeEvent(QCloseEvent* event) {
     // Close action "hide" for every window; the main window also ends the
     // program.
     event->accept();
-    if (Application && Application->MainForm() == this)
-        QCoreApplication::quit();
+    if (Application && Application->MainForm() == this) QCoreApplication::quit();
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
@@ -85,8 +82,7 @@ TApplication::TApplication(int& argc, char** argv) {
     std::feholdexcept(&environment);
     std::fesetround(FE_TONEAREST);
 
-    if (!QApplication::instance())
-        ownApp_ = std::make_unique<QApplication>(argc, argv);
+    if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     QFont font = QApplication::font();
@@ -100,12 +96,9 @@ TApplication::TApplication(int& argc, char** argv) {
 }
 
 TApplication::~TApplication() {
-    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
-        delete *it;
-    for (Registration& r : registered_)
-        r.forget();
-    if (Application == this)
-        Application = nullptr;
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+    for (Registration& r : registered_) r.forget();
+    if (Application == this) Application = nullptr;
 }
 
 void TApplication::CreateForms() {
@@ -117,8 +110,7 @@ void TApplication::CreateForms() {
 }
 
 void TApplication::ShowMainForm() {
-    if (TForm* main = MainForm())
-        main->Show();
+    if (TForm* main = MainForm()) main->Show();
 }
 
 int TApplication::Run() {

@@ -33,9 +33,7 @@ QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string ToUtf8(const QString& text) {
-    return text.toStdString();
-}
+std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
 QPushButton* NewButton(QWidget* parent, const char* name, int left, int top, int width, int height,
                        const char* text, bool wordWrap) {
@@ -64,14 +62,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width
     return label;
 }
 
-std::string Text(const QLineEdit* edit) {
-    return ToUtf8(edit->text());
-}
+std::string Text(const QLineEdit* edit) { return ToUtf8(edit->text()); }
 
-void SetText(QLineEdit* edit, std::string_view text) {
-    edit->setText(ToQString(text));
-}
+void SetText(QLineEdit* edit, std::string_view text) { edit->setText(ToQString(text)); }
 
-void SetText(QLabel* label, std::string_view text) {
-    label->setText(ToQString(text));
-}
+void SetText(QLabel* label, std::string_view text) { label->setText(ToQString(text)); }

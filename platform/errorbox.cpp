@@ -25,14 +25,11 @@ std::string ErrorBoxText(std::string_view message) {
     std::string text(message);
     // A UTF-8 string's last byte is at most U+002E only when its last
     // character is; every byte of a longer sequence is 0x80 or above.
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > 0x2E)
-        text += '.';
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > 0x2E) text += '.';
     return text;
 }
 
-void SetErrorReporter(ErrorReporter reporter) {
-    g_reporter = std::move(reporter);
-}
+void SetErrorReporter(ErrorReporter reporter) { g_reporter = std::move(reporter); }
 
 void ShowException(std::string_view message) {
     const std::string text = ErrorBoxText(message);

@@ -15,13 +15,10 @@ void TImage::SetPicture(const QString& path) {
     update();
 }
 
-bool TImage::HasPicture() const {
-    return renderer_ && renderer_->isValid();
-}
+bool TImage::HasPicture() const { return renderer_ && renderer_->isValid(); }
 
 QRectF TImage::PictureRect() const {
-    if (!HasPicture())
-        return {};
+    if (!HasPicture()) return {};
     QSizeF size = renderer_->defaultSize();
     size.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
     return QRectF((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
@@ -29,8 +26,7 @@ QRectF TImage::PictureRect() const {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (!HasPicture())
-        return;
+    if (!HasPicture()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer_->render(&painter, PictureRect());

@@ -18,15 +18,12 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const std::string& fil
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     QString suffix = ToQString(defaultExt);
-    if (suffix.startsWith(QLatin1String("*.")))
-        suffix.remove(0, 2);
+    if (suffix.startsWith(QLatin1String("*."))) suffix.remove(0, 2);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(ToQString(fileName));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
+    if (files.isEmpty()) return std::nullopt;
     return ToUtf8(QFileInfo(files.front()).absoluteFilePath());
 }
 
@@ -35,12 +32,9 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const std::string& fil
 bool TSaveDialog::Execute(QWidget* parent) {
     std::optional<std::string> chosen = g_chooser ? g_chooser(parent, FileName, DefaultExt)
                                                   : RunFileDialog(parent, FileName, DefaultExt);
-    if (!chosen)
-        return false;
+    if (!chosen) return false;
     FileName = *chosen;
     return true;
 }
 
-void SetSaveChooser(SaveChooser chooser) {
-    g_chooser = std::move(chooser);
-}
+void SetSaveChooser(SaveChooser chooser) { g_chooser = std::move(chooser); }

@@ -15,8 +15,7 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TApplication app(argc, argv);
     app.CreateForm(Form1);
     app.CreateForm(Form2);

@@ -58,8 +58,7 @@ TEST_F(Startup, OnlyTheMenuIsVisibleAndTheCommaIsInForce) {
     for (QWidget* w : std::initializer_list<QWidget*>{Form2, Form3, Form4, Form5, Form6})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     int visible = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        visible += w->isVisible();
+    for (QWidget* w : QApplication::topLevelWidgets()) visible += w->isVisible();
     EXPECT_EQ(visible, 1);
     EXPECT_EQ(app->MainForm(), Form1);
     EXPECT_EQ(QCoreApplication::applicationName(), "forms_tests");
@@ -119,8 +118,7 @@ TEST(MainMenu, ButtonsAsDesignedAndFollowTheWidth) {
     QWidget* w = Form1->Button1;
     for (const Row& r : rows) {
         EXPECT_EQ(w, r.button);
-        do
-            w = w->nextInFocusChain();
+        do w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus));
     }
     Form1->resize(200, 600);

@@ -66,8 +66,7 @@ TEST(ErrorBox, RealBoxIsModalCriticalWithOneOkAndPlainText) {
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+        if (!box) return;
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
