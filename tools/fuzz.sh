@@ -1,0 +1,33 @@
+#!/bin/bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for the
+# given number of seconds (default 30), two at a time: tools/fuzz.sh [seconds] [target...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+shift || true
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for f in fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+run() {
+    local t=$1 seeds=fuzz/corpus/${1#fuzz_}
+    mkdir -p "$work/$t"
+    [ -d "$seeds" ] && cp -r "$seeds/." "$work/$t/"
+    if build-fuzz/"$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+        -artifact_prefix="$work/$t-" "$work/$t" >"$work/$t.log" 2>&1; then
+        echo "$t: $(grep -E '^stat::number_of_executed_units' "$work/$t.log" | awk '{print $2}') runs, no failure"
+    else
+        echo "$t: FAILED"; tail -40 "$work/$t.log"; return 1
+    fi
+}
+status=0
+for ((k = 0; k < ${#targets[@]}; k += 2)); do
+    pids=()
+    for t in "${targets[@]:k:2}"; do run "$t" & pids+=($!); done
+    for p in "${pids[@]}"; do wait "$p" || status=1; done
+done
+exit $status
