@@ -2,6 +2,7 @@
 
 #include "calc/failure.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -42,7 +43,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // digits or decimal exponent 4933 needs a closer look.
 constexpr std::int64_t kExtendedDigits = 4933;
 
-bool ExtendedOverflows(const std::string& number) {
+bool ExtendedOverflows(std::string_view number) {
     long double v;
     auto r = std::from_chars(number.data(), number.data() + number.size(), v);
     return r.ec == std::errc::result_out_of_range;
@@ -159,22 +160,22 @@ double ParseReal(std::string_view text) {
         ++i;
     }
 
-    // Significant digits of the mantissa, leading zeros dropped.
-    std::string number;
-    std::int64_t fractionDigits = 0;
-    bool mantissa = false;
-    for (; i < n && IsDigit(text[i]); ++i) {
-        mantissa = true;
-        if (!number.empty() || text[i] != '0') number += text[i];
+    // The mantissa: a run of integer digits, the separator and a run of
+    // fraction digits, either run possibly empty.
+    const std::size_t intBegin = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    std::string_view intRun = text.substr(intBegin, i - intBegin);
+    std::string_view fracRun;
+    bool separator = false;
+    if (text.compare(i, g_separatorText.size(), g_separatorText) == 0) {
+        separator = true;
+        i += g_separatorText.size();
+        const std::size_t fracBegin = i;
+        while (i < n && IsDigit(text[i])) ++i;
+        fracRun = text.substr(fracBegin, i - fracBegin);
     }
-    if (text.substr(i, g_separatorText.size()) == g_separatorText) {
-        mantissa = true;
-        for (i += g_separatorText.size(); i < n && IsDigit(text[i]); ++i) {
-            ++fractionDigits;
-            if (!number.empty() || text[i] != '0') number += text[i];
-        }
-    }
-    if (!mantissa) ThrowNotValid(text);
+    if (intRun.empty() && !separator) ThrowNotValid(text);
+    const auto fractionDigits = static_cast<std::int64_t>(fracRun.size());
 
     std::int64_t exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -193,23 +194,52 @@ double ParseReal(std::string_view text) {
     while (i < n && text[i] == ' ') ++i;
     if (i != n) ThrowNotValid(text);
 
-    if (number.empty()) return negative ? -0.0 : 0.0;
+    // Significant digits only: leading zeros dropped across both runs.
+    intRun.remove_prefix(std::min(intRun.find_first_not_of('0'), intRun.size()));
+    if (intRun.empty())
+        fracRun.remove_prefix(std::min(fracRun.find_first_not_of('0'), fracRun.size()));
+    const auto digitCount = static_cast<std::int64_t>(intRun.size() + fracRun.size());
+    if (digitCount == 0) return negative ? -0.0 : 0.0;
 
-    const auto digitCount = static_cast<std::int64_t>(number.size());
     const std::int64_t scale = exponent - fractionDigits;
     const std::int64_t magnitude = digitCount + scale; // value = 0.ddd x 10^magnitude
 
     // Beyond the extended range, whether as the mantissa integer or as the
     // scaled value, the text is not a number.
     if (digitCount > kExtendedDigits || magnitude > kExtendedDigits) ThrowNotValid(text);
-    if (digitCount == kExtendedDigits && ExtendedOverflows(number)) ThrowNotValid(text);
 
-    number += 'e';
-    number += std::to_string(scale);
-    if (magnitude == kExtendedDigits && ExtendedOverflows(number)) ThrowNotValid(text);
+    // Exact fast path: an integer below 2^53 scaled by an exact power of ten
+    // takes one correctly rounded multiplication or division.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digitCount <= 15 && scale >= -22 && scale <= 22) {
+        std::uint64_t m = 0;
+        for (char c : intRun) m = m * 10 + static_cast<unsigned>(c - '0');
+        for (char c : fracRun) m = m * 10 + static_cast<unsigned>(c - '0');
+        const double d = static_cast<double>(m);
+        const double value = scale < 0 ? d / kPowers[-scale] : d * kPowers[scale];
+        return negative ? -value : value;
+    }
+
+    // The digits as one integer with a decimal exponent: "ddd" then "e-7".
+    char small[128];
+    std::string large;
+    const std::size_t capacity = static_cast<std::size_t>(digitCount) + 24;
+    char* number = small;
+    if (capacity > sizeof small) {
+        large.resize(capacity);
+        number = large.data();
+    }
+    char* end = std::copy(intRun.begin(), intRun.end(), number);
+    end = std::copy(fracRun.begin(), fracRun.end(), end);
+    if (digitCount == kExtendedDigits && ExtendedOverflows({number, end})) ThrowNotValid(text);
+    *end++ = 'e';
+    end = std::to_chars(end, number + capacity, scale).ptr;
+    if (magnitude == kExtendedDigits && ExtendedOverflows({number, end})) ThrowNotValid(text);
 
     double value = 0;
-    auto r = std::from_chars(number.data(), number.data() + number.size(), value);
+    auto r = std::from_chars(number, end, value);
     if (r.ec == std::errc::result_out_of_range) value = magnitude > 0 ? HUGE_VAL : 0.0;
     return negative ? -value : value;
 }
