@@ -1,0 +1,221 @@
+#include "forms/app_fixture.h"
+
+#include "platform/image.h"
+
+#include <QFontMetricsF>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class Lineya : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Click(Form1->Button3);
+    }
+    std::vector<std::string> Results() const {
+        return {Text(Form4->Label4), Text(Form4->Label5), Text(Form4->Label6), Text(Form4->Label7)};
+    }
+    // The fields in the order the press reads them: both points, then the
+    // two distances.
+    std::vector<QLineEdit*> ReadingOrder() const {
+        return {Form4->Edit1, Form4->Edit2, Form4->Edit4, Form4->Edit5, Form4->Edit3, Form4->Edit6};
+    }
+    static void ExpectNoLabelClipped(const QWidget* form) {
+        for (const QLabel* label : form->findChildren<QLabel*>()) {
+            SCOPED_TRACE(label->objectName().toStdString() + ": " + Text(label));
+            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
+                      label->width());
+        }
+    }
+};
+
+TEST_F(Lineya, LayoutAsDesigned) {
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_EQ(Form4->windowTitle(), "Form4");
+    EXPECT_EQ(Form4->size(), QSize(384, 567));
+    struct Row {
+        const char* name;
+        QRect rect;
+        const char* text;
+    } rows[] = {
+        {"Edit1", {80, 32, 97, 32}, "4850000"},
+        {"Edit2", {184, 32, 97, 32}, "8448000"},
+        {"Edit3", {288, 32, 97, 32}, "5700"},
+        {"Edit4", {80, 64, 97, 32}, "4850000"},
+        {"Edit5", {184, 64, 97, 32}, "8444000"},
+        {"Edit6", {288, 64, 97, 32}, "4000"},
+        {"Button1", {16, 216, 105, 28}, "Вычислить"},
+        {"Button2", {272, 216, 73, 28}, "Выход"},
+        {"Label1", {112, 8, 249, 23}, "X                   Y                   D"},
+        {"Label2", {0, 40, 65, 23}, "Пункт1"},
+        {"Label3", {0, 72, 65, 23}, "Пункт2"},
+        {"Label4", {24, 120, 121, 23}, "Label4"},
+        {"Label5", {192, 120, 129, 23}, "Label5"},
+        {"Label6", {24, 144, 121, 23}, "Label6"},
+        {"Label7", {192, 144, 137, 23}, "Label7"},
+    };
+    const std::string heading = rows[8].text;
+    EXPECT_EQ(heading.find('Y'), 20u) << "19 spaces";
+    EXPECT_EQ(heading.find('D'), 40u) << "19 spaces";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* w = Form4->findChild<QWidget*>(r.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), r.rect);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_EQ(Text(edit), r.text);
+        }
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            EXPECT_EQ(Text(label), r.text);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text().toStdString(), r.text);
+        }
+    }
+    EXPECT_EQ(Form4->findChildren<QLineEdit*>().size(), 6);
+    EXPECT_EQ(Form4->findChildren<QLabel*>().size(), 7);
+    EXPECT_EQ(Form4->findChildren<QPushButton*>().size(), 2);
+
+    // Tab order: the first eight rows, then round to the first again.
+    QWidget* w = Form4->Edit1;
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+    }
+    EXPECT_EQ(w, Form4->Edit1);
+
+    auto* image = Form4->findChild<TImage*>("Image1");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->geometry(), QRect(0, 248, 384, 319));
+    Form4->resize(500, 700);
+    EXPECT_EQ(image->geometry(), QRect(0, 381, 500, 319));
+}
+
+TEST_F(Lineya, NoTextIsClipped) {
+    ExpectNoLabelClipped(Form4);
+    Click(Form4->Button1);
+    ExpectNoLabelClipped(Form4);
+}
+
+TEST_F(Lineya, Calculations) {
+    const std::vector<std::string> nan(4, "NAN");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QLineEdit*, const char*>> edits;
+        std::vector<std::string> labels;
+    } cases[] = {
+        // y and x10 are exactly halfway and show rounded up.
+        {"initial values", {}, {"4853999,5", "8443938,8", "4849938,8", "8440000,5"}},
+        {"0/0 to 4/3, both 5",
+         {{Form4->Edit1, "0"},
+          {Form4->Edit2, "0"},
+          {Form4->Edit4, "4"},
+          {Form4->Edit5, "3"},
+          {Form4->Edit3, "5"},
+          {Form4->Edit6, "5"}},
+         {"-0,6", "5,0", "9,0", "2,4"}},
+        {"0/0 to 0/6, both 5",
+         {{Form4->Edit1, "0"},
+          {Form4->Edit2, "0"},
+          {Form4->Edit4, "0"},
+          {Form4->Edit5, "6"},
+          {Form4->Edit3, "5"},
+          {Form4->Edit6, "5"}},
+         {"-4,0", "3,0", "3,0", "2,0"}},
+        {"s1 + s2 equal to b",
+         {{Form4->Edit3, "1000"}, {Form4->Edit6, "3000"}},
+         {"4850000,0", "8447000,0", "4853000,0", "8444000,0"}},
+        {"s1 + s2 shorter than b", {{Form4->Edit3, "1000"}, {Form4->Edit6, "1000"}}, nan},
+        {"A equal to B", {{Form4->Edit5, "8448000"}}, nan},
+        {"s1 of 0", {{Form4->Edit3, "0"}}, {"NAN", "NAN", "4854000,0", "8444000,0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> saved;
+        for (auto& [edit, text] : c.edits) {
+            saved.push_back(edit->text());
+            Type(edit, QString::fromUtf8(text));
+        }
+        Click(Form4->Button1);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(Results(), c.labels);
+        for (std::size_t k = 0; k < c.edits.size(); ++k)
+            Type(c.edits[k].first, saved[k]);
+    }
+}
+
+TEST_F(Lineya, FirstBadFieldInReadingOrderIsNamed) {
+    // With every field from the k-th on bad, the k-th is the one named.
+    const std::vector<QLineEdit*> order = ReadingOrder();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        SCOPED_TRACE(order[k]->objectName().toStdString());
+        std::vector<QString> saved;
+        for (std::size_t j = k; j < order.size(); ++j) {
+            saved.push_back(order[j]->text());
+            Type(order[j], "bad" + order[j]->objectName());
+        }
+        Click(Form4->Button1);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "'bad" + order[k]->objectName().toStdString() +
+                                 "' is not a valid floating point value.");
+        errors.clear();
+        for (std::size_t j = k; j < order.size(); ++j)
+            Type(order[j], saved[j - k]);
+    }
+}
+
+TEST_F(Lineya, FailedPressChangesNoLabel) {
+    // Before any result, and after one, for each field alone being bad.
+    for (bool computed : {false, true}) {
+        if (computed) {
+            Type(Form4->Edit3, "0");
+            Click(Form4->Button1);
+            Type(Form4->Edit3, "5700");
+        }
+        const std::vector<std::string> before = Results();
+        for (QLineEdit* edit : ReadingOrder()) {
+            SCOPED_TRACE(edit->objectName().toStdString() + (computed ? " after a result" : ""));
+            const QString old = edit->text();
+            Type(edit, "4 000");
+            Click(Form4->Button1);
+            Type(edit, old);
+            EXPECT_EQ(errors,
+                      std::vector<std::string>{"'4 000' is not a valid floating point value."});
+            EXPECT_EQ(Results(), before);
+            errors.clear();
+        }
+    }
+}
+
+TEST_F(Lineya, EmptyDistanceIsNamedAfterBothPointsWereRead) {
+    Type(Form4->Edit3, "");
+    Click(Form4->Button1);
+    EXPECT_EQ(errors, std::vector<std::string>{"'' is not a valid floating point value."});
+    EXPECT_EQ(Results(), (std::vector<std::string>{"Label4", "Label5", "Label6", "Label7"}));
+}
+
+TEST_F(Lineya, TextsSurviveCloseAndReopen) {
+    Type(Form4->Edit3, "0");
+    Click(Form4->Button1);
+    const std::vector<std::string> shown = Results();
+    Click(Form4->Button2);
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    Click(Form1->Button3);
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_EQ(Text(Form4->Edit3), "0");
+    EXPECT_EQ(Text(Form4->Edit6), "4000");
+    EXPECT_EQ(Results(), shown);
+    EXPECT_EQ(Text(Form4->Label6), "4854000,0");
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace
