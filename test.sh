@@ -1,9 +1,21 @@
 #!/bin/bash
-# Installs what is missing, builds, and runs every test through ctest.
+# Installs what is missing, builds, and runs every test through ctest: the
+# normal build, the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
+export QT_QPA_PLATFORM=offscreen
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error --timeout 300
+(cd build && ctest --output-on-failure --no-tests=error --timeout 300)
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGEOCALC_SANITIZE=ON \
+    -DGEOCALC_BENCH=OFF >/dev/null
+cmake --build build-asan
+# The million-case numeric comparisons ran above; here the suite looks for
+# memory and undefined-behaviour faults.
+(cd build-asan && ctest --output-on-failure --no-tests=error --timeout 300 -LE differential)
+
+tools/fuzz.sh "${FUZZ_SECONDS:-30}"
