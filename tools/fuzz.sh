@@ -24,10 +24,13 @@ run() {
         echo "$t: FAILED"; tail -40 "$work/$t.log"; return 1
     fi
 }
-status=0
+passed=0 failed=0
 for ((k = 0; k < ${#targets[@]}; k += 2)); do
     pids=()
     for t in "${targets[@]:k:2}"; do run "$t" & pids+=($!); done
-    for p in "${pids[@]}"; do wait "$p" || status=1; done
+    for p in "${pids[@]}"; do
+        if wait "$p"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    done
 done
-exit $status
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
