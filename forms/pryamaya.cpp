@@ -37,6 +37,7 @@ TForm2::TForm2() : TForm("Form2", QStringLiteral("Form2"), 384, 567) {
     Label11 = NewLabel(this, "Label11", 32, 248, 129, 17, "x2");
     Label12 = NewLabel(this, "Label12", 224, 248, 137, 17, "y2");
     Image1 = new TImage(this, "Image1", 0, 320, 384, 247);
+    Image1->SetPicture(QStringLiteral(":/pictures/pryamaya.svg"));
     AlignBottom(Image1);
     SetTabOrder({Button1, Edit10, Edit9, Edit8, Edit7, Edit6, Edit5, Edit4, Edit3, Edit2, Edit1,
                  Button2});
