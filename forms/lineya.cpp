@@ -23,13 +23,19 @@ TForm4::TForm4() : TForm("Form4", QStringLiteral("Form4"), 384, 567) {
     Label1 = NewLabel(this, "Label1", 112, 8, 249, 23, "X                   Y                   D");
     Label2 = NewLabel(this, "Label2", 0, 40, 65, 23, "Пункт1");
     Label3 = NewLabel(this, "Label3", 0, 72, 65, 23, "Пункт2");
-    Label4 = NewLabel(this, "Label4", 24, 120, 121, 23, "Label4");
-    Label5 = NewLabel(this, "Label5", 192, 120, 129, 23, "Label5");
-    Label6 = NewLabel(this, "Label6", 24, 144, 121, 23, "Label6");
-    Label7 = NewLabel(this, "Label7", 192, 144, 137, 23, "Label7");
+    Label4 = NewResultLabel(this, "Label4", 24, 120, 121, 23, "Label4");
+    Label5 = NewResultLabel(this, "Label5", 192, 120, 129, 23, "Label5");
+    Label6 = NewResultLabel(this, "Label6", 24, 144, 121, 23, "Label6");
+    Label7 = NewResultLabel(this, "Label7", 192, 144, 137, 23, "Label7");
     Image1 = new TImage(this, "Image1", 0, 248, 384, 319);
     Image1->SetPicture(QStringLiteral(":/pictures/lineya.svg"));
     AlignBottom(Image1);
+    SetAccessibleName(Edit1, "Пункт1 X");
+    SetAccessibleName(Edit2, "Пункт1 Y");
+    SetAccessibleName(Edit3, "Пункт1 D");
+    SetAccessibleName(Edit4, "Пункт2 X");
+    SetAccessibleName(Edit5, "Пункт2 Y");
+    SetAccessibleName(Edit6, "Пункт2 D");
     SetTabOrder({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Button1, Button2});
 
     OnClick(Button1, [this] { Button1Click(); });

@@ -57,15 +57,26 @@ TForm3::TForm3() : TForm("Form3", QStringLiteral("Form3"), 384, 567) {
     Label6 = NewLabel(this, "Label6", 8, 152, 25, 17, "b1");
     Label7 = NewLabel(this, "Label7", 128, 152, 25, 17, "b2");
     Label8 = NewLabel(this, "Label8", 248, 152, 25, 17, "b3");
-    Label9 = NewLabel(this, "Label9", 120, 192, 105, 17, "x1");
-    Label10 = NewLabel(this, "Label10", 248, 192, 113, 17, "y1");
-    Label11 = NewLabel(this, "Label11", 248, 216, 113, 17, "y2");
-    Label12 = NewLabel(this, "Label12", 120, 248, 105, 17, "Label12");
-    Label13 = NewLabel(this, "Label13", 248, 248, 121, 17, "Label13");
-    Label14 = NewLabel(this, "Label14", 248, 272, 121, 17, "Label14");
+    Label9 = NewResultLabel(this, "Label9", 120, 192, 105, 17, "x1");
+    Label10 = NewResultLabel(this, "Label10", 248, 192, 113, 17, "y1");
+    Label11 = NewResultLabel(this, "Label11", 248, 216, 113, 17, "y2");
+    Label12 = NewResultLabel(this, "Label12", 120, 248, 105, 17, "Label12");
+    Label13 = NewResultLabel(this, "Label13", 248, 248, 121, 17, "Label13");
+    Label14 = NewResultLabel(this, "Label14", 248, 272, 121, 17, "Label14");
     Image1 = new TImage(this, "Image1", 0, 328, 384, 239);
     Image1->SetPicture(QStringLiteral(":/pictures/obratnaya.svg"));
     AlignBottom(Image1);
+    SetAccessibleName(Edit1, "1 пункт X");
+    SetAccessibleName(Edit2, "1 пункт Y");
+    SetAccessibleName(Edit3, "2 пункт X");
+    SetAccessibleName(Edit4, "2 пункт Y");
+    SetAccessibleName(Edit5, "3 пункт X");
+    SetAccessibleName(Edit6, "3 пункт Y");
+    SetAccessibleName(Edit7, "4 пункт X");
+    SetAccessibleName(Edit8, "4 пункт Y");
+    SetAccessibleName(Edit9, "b1");
+    SetAccessibleName(Edit10, "b2");
+    SetAccessibleName(Edit11, "b3");
     SetTabOrder({Button1, Edit11, Edit10, Edit9, Edit8, Edit7, Edit6, Edit5, Edit4, Edit3, Edit2,
                  Edit1, Button2});
 

@@ -32,13 +32,23 @@ TForm2::TForm2() : TForm("Form2", QStringLiteral("Form2"), 384, 567) {
     Label7 = NewLabel(this, "Label7", 184, 152, 25, 23, "b2");
     Label8 = NewLabel(this, "Label8", 8, 192, 25, 17, "b3");
     Label5 = NewLabel(this, "Label5", 184, 192, 25, 17, "b4");
-    Label9 = NewLabel(this, "Label9", 32, 224, 129, 17, "x1");
-    Label10 = NewLabel(this, "Label10", 224, 224, 137, 17, "y1");
-    Label11 = NewLabel(this, "Label11", 32, 248, 129, 17, "x2");
-    Label12 = NewLabel(this, "Label12", 224, 248, 137, 17, "y2");
+    Label9 = NewResultLabel(this, "Label9", 32, 224, 129, 17, "x1");
+    Label10 = NewResultLabel(this, "Label10", 224, 224, 137, 17, "y1");
+    Label11 = NewResultLabel(this, "Label11", 32, 248, 129, 17, "x2");
+    Label12 = NewResultLabel(this, "Label12", 224, 248, 137, 17, "y2");
     Image1 = new TImage(this, "Image1", 0, 320, 384, 247);
     Image1->SetPicture(QStringLiteral(":/pictures/pryamaya.svg"));
     AlignBottom(Image1);
+    SetAccessibleName(Edit1, "Пункт №1 X");
+    SetAccessibleName(Edit2, "Пункт №1 Y");
+    SetAccessibleName(Edit3, "Пункт №2 X");
+    SetAccessibleName(Edit4, "Пункт №2 Y");
+    SetAccessibleName(Edit5, "Пункт №3 X");
+    SetAccessibleName(Edit6, "Пункт №3 Y");
+    SetAccessibleName(Edit7, "b1");
+    SetAccessibleName(Edit8, "b2");
+    SetAccessibleName(Edit9, "b3");
+    SetAccessibleName(Edit10, "b4");
     SetTabOrder({Button1, Edit10, Edit9, Edit8, Edit7, Edit6, Edit5, Edit4, Edit3, Edit2, Edit1,
                  Button2});
 

@@ -1,7 +1,11 @@
 #include "platform/controls.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -60,6 +64,34 @@ QLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width
     label->setText(QString::fromUtf8(text));
     label->setGeometry(left, top, width, height);
     return label;
+}
+
+QLabel* NewResultLabel(QWidget* parent, const char* name, int left, int top, int width,
+                       int height, const char* text) {
+    QLabel* label = NewLabel(parent, name, left, top, width, height, text);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selection by mouse gives click focus only; keep the label out of the tab chain.
+    label->setFocusPolicy(Qt::ClickFocus);
+    return label;
+}
+
+void MakeRowsCopyable(QListWidget* list) {
+    auto* copy = new QAction(QStringLiteral("Копировать"), list);
+    copy->setObjectName(QStringLiteral("copyRows"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(copy, &QAction::triggered, list, [list] {
+        QStringList rows;
+        for (int k = 0; k < list->count(); ++k)
+            if (list->item(k)->isSelected()) rows << list->item(k)->text();
+        if (!rows.isEmpty()) QGuiApplication::clipboard()->setText(rows.join('\n'));
+    });
+    list->addAction(copy);
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void SetAccessibleName(QWidget* control, const char* name) {
+    control->setAccessibleName(QString::fromUtf8(name));
 }
 
 std::string Text(const QLineEdit* edit) { return ToUtf8(edit->text()); }

@@ -26,6 +26,16 @@ QLineEdit* NewEdit(QWidget* parent, const char* name, int left, int top, int wid
 QLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                  const char* text);
 
+// A result label whose text the user can select with the mouse and copy
+// (Ctrl+C, context menu); it still takes no tab stop.
+QLabel* NewResultLabel(QWidget* parent, const char* name, int left, int top, int width,
+                       int height, const char* text);
+// Rows of a list that the user can copy: Ctrl+C and the context menu copy
+// the selected rows, one per line.
+void MakeRowsCopyable(QListWidget* list);
+// The name a screen reader announces for a control (UTF-8).
+void SetAccessibleName(QWidget* control, const char* name);
+
 std::string Text(const QLineEdit* edit);
 void SetText(QLineEdit* edit, std::string_view text);
 void SetText(QLabel* label, std::string_view text);

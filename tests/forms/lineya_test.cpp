@@ -72,7 +72,7 @@ TEST_F(Lineya, LayoutAsDesigned) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             EXPECT_EQ(Text(label), r.text);
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
-            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+            EXPECT_FALSE(label->focusPolicy() & Qt::TabFocus) << "no tab stop";
         }
         if (auto* button = qobject_cast<QPushButton*>(w)) {
             EXPECT_EQ(button->text().toStdString(), r.text);
