@@ -1,0 +1,20 @@
+// The multi-line log box: an editable plain-text memo whose lines are its
+// paragraphs, shown in a fixed-pitch font so that columns line up.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QPlainTextEdit;
+class QWidget;
+
+// Starts with the one line `text` (UTF-8); lines are not wrapped.
+QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, int width, int height,
+                        const char* text);
+
+// The lines as the user sees them, in UTF-8; an empty memo is one empty line.
+std::vector<std::string> Lines(const QPlainTextEdit* memo);
+
+// Adds a line after the last one, whatever the memo then holds.
+void AddLine(QPlainTextEdit* memo, std::string_view line);

@@ -1,0 +1,486 @@
+#include "forms/app_fixture.h"
+
+#include "platform/encoding.h"
+#include "platform/image.h"
+#include "platform/locale_guard.h"
+#include "platform/logfile.h"
+#include "platform/memo.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kHeader = "№ст №пик назад веред выч сред отметка";
+const char kMark[] = "\xEF\xBB\xBF";
+
+std::string Sp(std::size_t n) {
+    return std::string(n, ' ');
+}
+
+// The four lines of the first worked station, and of the second.
+const std::vector<std::string> kStation1 = {
+    Sp(13) + "1" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "145,6",
+    "1" + Sp(18) + "6036" + Sp(21) + "472,0",
+    Sp(13) + "2" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "617,597",
+    Sp(30) + "5565",
+};
+const std::vector<std::string> kStation2 = {
+    Sp(13) + "2" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "617,6",
+    "2" + Sp(18) + "6036" + Sp(21) + "472,0",
+    Sp(13) + "3" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "1089,597",
+    Sp(30) + "5565",
+};
+
+std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string CrLf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        text += (k ? "\r\n" : "") + lines[k];
+    return text;
+}
+
+class Nivelir : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Click(Form1->Button5);
+    }
+    static std::vector<std::string> Log() { return Lines(Form6->Memo1); }
+    // The window's inputs and outputs apart from the log.
+    static std::vector<std::string> Fields() {
+        return {Text(Form6->Edit1), Text(Form6->Edit2), Text(Form6->Edit3),
+                Text(Form6->Edit4), Text(Form6->Edit5), Text(Form6->Edit6)};
+    }
+    static std::vector<std::string> LastLines(std::size_t n) {
+        const std::vector<std::string> log = Log();
+        return std::vector<std::string>(log.end() - static_cast<std::ptrdiff_t>(n), log.end());
+    }
+    // Types at the end of the memo, as the user would.
+    static void TypeIntoMemo(const QString& text) {
+        QPlainTextEdit* memo = Form6->Memo1;
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        for (QChar ch : text) {
+            if (ch == '\n')
+                QTest::keyClick(memo, Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+        }
+    }
+};
+
+TEST_F(Nivelir, LayoutAsDesigned) {
+    EXPECT_EQ(Form6->windowTitle(), "Form6");
+    EXPECT_EQ(Form6->size(), QSize(384, 524));
+    struct Row {
+        const char* name;
+        QRect rect;
+        const char* text;
+    } rows[] = {
+        {"Edit1", {88, 24, 65, 32}, "1352"},
+        {"Edit2", {160, 24, 57, 32}, "6036"},
+        {"Edit3", {88, 56, 65, 32}, "878"},
+        {"Edit4", {160, 56, 57, 32}, "5565"},
+        {"Edit5", {128, 88, 73, 32}, ""},
+        {"Edit6", {128, 120, 73, 32}, "145,597"},
+        {"Button1", {248, 0, 113, 33}, "Вычислить"},
+        {"Memo1", {8, 160, 369, 193}, "№ст №пик назад веред выч сред отметка"},
+        {"Button2", {248, 48, 113, 28}, "Сохранить"},
+        {"Button3", {280, 120, 81, 36}, "Выход"},
+        {"Label1", {8, 24, 73, 23}, "задние"},
+        {"Label2", {0, 64, 82, 23}, "передние"},
+        {"Label3", {88, 0, 82, 23}, "черные"},
+        {"Label4", {160, 0, 82, 23}, "красные"},
+        {"Label5", {8, 96, 113, 23}, "превышение"},
+        {"Label6", {8, 128, 82, 23}, "отметка"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* w = Form6->findChild<QWidget*>(r.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), r.rect);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_EQ(Text(edit), r.text);
+        }
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            EXPECT_EQ(memo->toPlainText().toStdString(), r.text);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text().toStdString(), r.text);
+        }
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            EXPECT_EQ(Text(label), r.text);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        }
+    }
+    // Tab order: the first ten rows, then round to the first again.
+    QWidget* w = Form6->Edit1;
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+    }
+    EXPECT_EQ(w, Form6->Edit1);
+
+    EXPECT_TRUE(Form6->Edit5->isReadOnly());
+    EXPECT_FALSE(Form6->Edit6->isReadOnly());
+    EXPECT_FALSE(Form6->Memo1->isReadOnly());
+    EXPECT_TRUE(Form6->Memo1->tabChangesFocus());
+    EXPECT_EQ(Log(), std::vector<std::string>{kHeader});
+
+    // Fixed pitch, and the header's characters are in the font.
+    const QFontInfo info(Form6->Memo1->font());
+    EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
+    const QFontMetrics metrics(Form6->Memo1->font());
+    for (QChar ch : QString::fromStdString(kHeader))
+        EXPECT_TRUE(metrics.inFont(ch)) << int(ch.unicode());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("№")), metrics.horizontalAdvance('1'));
+
+    auto* image = Form6->findChild<TImage*>("Image1");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->geometry(), QRect(0, 317, 384, 207));
+    // The picture lies above the memo's lower edge.
+    EXPECT_EQ(Form6->childAt(100, 340), image);
+    EXPECT_TRUE(Form6->Memo1->isAncestorOf(Form6->childAt(100, 300)));
+    Form6->resize(500, 700);
+    EXPECT_EQ(image->geometry(), QRect(0, 493, 500, 207));
+    EXPECT_EQ(Form6->Memo1->geometry(), QRect(8, 160, 369, 193));
+}
+
+TEST_F(Nivelir, TwoWorkedPresses) {
+    Click(Form6->Button1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Fields(),
+              (std::vector<std::string>{"1352", "6036", "878", "5565", "472", "617,597"}));
+    std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[0], kHeader);
+    const std::size_t lengths1[] = {57, 49, 60, 34};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(log[k + 1], kStation1[k]);
+        EXPECT_EQ(QString::fromStdString(log[k + 1]).size(), lengths1[k]);
+    }
+
+    Click(Form6->Button1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Fields(),
+              (std::vector<std::string>{"1352", "6036", "878", "5565", "472", "1089,597"}));
+    log = Log();
+    ASSERT_EQ(log.size(), 9u);
+    const std::size_t lengths2[] = {57, 49, 61, 34};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 5);
+        EXPECT_EQ(log[k + 5], kStation2[k]);
+        EXPECT_EQ(QString::fromStdString(log[k + 5]).size(), lengths2[k]);
+    }
+    EXPECT_EQ(Log(), Concat({{kHeader}, kStation1, kStation2}));
+}
+
+TEST_F(Nivelir, ReadingsAreLoggedAsTyped) {
+    struct Case {
+        const char* name;
+        QLineEdit* edit;
+        const char* text;
+        const char* Pr;                 // Edit5
+        const char* Otm_new;            // Edit6
+        std::vector<std::string> lines; // station n, next point n + 1
+    } cases[] = {
+        {"1352,4",
+         Form6->Edit1,
+         "1352,4",
+         "473",
+         "618,597",
+         {Sp(13) + "1" + Sp(5) + "1352,4" + Sp(13) + "474,4" + Sp(11) + "145,6",
+          "1" + Sp(18) + "6036" + Sp(21) + "473,0",
+          Sp(13) + "2" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "618,597", Sp(30) + "5565"}},
+        {"1352,0",
+         Form6->Edit1,
+         "1352,0",
+         "472",
+         "617,597",
+         {Sp(13) + "2" + Sp(5) + "1352,0" + Sp(13) + "474,0" + Sp(11) + "145,6",
+          "2" + Sp(18) + "6036" + Sp(21) + "472,0",
+          Sp(13) + "3" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "617,597", Sp(30) + "5565"}},
+        {"spaces and exponent",
+         Form6->Edit3,
+         "  8,78E2 ",
+         "472",
+         "617,597",
+         {Sp(13) + "3" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "145,6",
+          "3" + Sp(18) + "6036" + Sp(21) + "472,0",
+          Sp(13) + "4" + Sp(15) + "  8,78E2 " + Sp(5) + "471,0" + Sp(11) + "617,597",
+          Sp(30) + "5565"}},
+        {"height with a sign",
+         Form6->Edit6,
+         "+145,597",
+         "472",
+         "617,597",
+         {Sp(13) + "4" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "145,6",
+          "4" + Sp(18) + "6036" + Sp(21) + "472,0",
+          Sp(13) + "5" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "617,597", Sp(30) + "5565"}},
+        {"red reading as typed",
+         Form6->Edit4,
+         "05565,",
+         "472",
+         "617,597",
+         {Sp(13) + "5" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "145,6",
+          "5" + Sp(18) + "6036" + Sp(21) + "472,0",
+          Sp(13) + "6" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "617,597", Sp(30) + "05565,"}},
+        {"1E20 reading",
+         Form6->Edit1,
+         "1E20",
+         "-9,22337203685478E18",
+         "-9,22337203685478E18",
+         {Sp(13) + "6" + Sp(5) + "1E20" + Sp(13) + "1E20" + Sp(11) + "145,6",
+          "6" + Sp(18) + "6036" + Sp(21) + "-9,223372037E18",
+          Sp(13) + "7" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "-9,22337203685478E18",
+          Sp(30) + "5565"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString old = c.edit->text();
+        Type(c.edit, QString::fromUtf8(c.text));
+        Click(Form6->Button1);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(Text(Form6->Edit5), c.Pr);
+        EXPECT_EQ(Text(Form6->Edit6), c.Otm_new);
+        EXPECT_EQ(LastLines(4), c.lines);
+        Type(c.edit, old);
+        Type(Form6->Edit6, "145,597");
+    }
+    EXPECT_EQ(Log().size(), 1 + 4 * std::size(cases));
+}
+
+TEST_F(Nivelir, FailedPressChangesNothing) {
+    struct Case {
+        std::vector<std::pair<QLineEdit*, const char*>> bad;
+        const char* named;
+    } cases[] = {
+        // Edit6 is read first, then Edit1 to Edit4.
+        {{{Form6->Edit6, "145.597"}, {Form6->Edit1, ""}}, "145.597"},
+        {{{Form6->Edit1, ""}, {Form6->Edit2, "x"}}, ""},
+        {{{Form6->Edit2, "6 036"}, {Form6->Edit3, "x"}}, "6 036"},
+        {{{Form6->Edit3, "878-"}, {Form6->Edit4, "x"}}, "878-"},
+        // The last field read: nothing is written before it.
+        {{{Form6->Edit4, "пять"}}, "пять"},
+        {{{Form6->Edit6, "abc"}}, "abc"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "fresh window" : "after one station");
+        const std::vector<std::string> fields = Fields();
+        const std::vector<std::string> log = Log();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.named);
+            std::vector<QString> saved;
+            for (auto& [edit, text] : c.bad) {
+                saved.push_back(edit->text());
+                Type(edit, QString::fromUtf8(text));
+            }
+            Click(Form6->Button1);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0],
+                      std::string("'") + c.named + "' is not a valid floating point value.");
+            errors.clear();
+            for (std::size_t k = 0; k < c.bad.size(); ++k)
+                Type(c.bad[k].first, saved[k]);
+            EXPECT_EQ(Fields(), fields);
+            EXPECT_EQ(Log(), log);
+        }
+        // The next successful press logs the station that failed.
+        Click(Form6->Button1);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(LastLines(4), round == 0 ? kStation1 : kStation2);
+    }
+}
+
+TEST_F(Nivelir, Edit5IsNeverRead) {
+    Form6->Edit5->setText("abc");
+    Click(Form6->Button1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Text(Form6->Edit5), "472");
+}
+
+TEST_F(Nivelir, ReopeningContinuesTheNumbering) {
+    Click(Form6->Button1);
+    Click(Form6->Button3);
+    EXPECT_FALSE(Form6->isVisible());
+    Click(Form1->Button5);
+    EXPECT_TRUE(Form6->isVisible());
+    EXPECT_EQ(Text(Form6->Edit6), "617,597");
+    EXPECT_EQ(Log(), Concat({{kHeader}, kStation1}));
+    Form6->close(); // the title bar's close box
+    EXPECT_FALSE(Form6->isVisible());
+    Click(Form1->Button5);
+    Click(Form6->Button1);
+    EXPECT_EQ(Log(), Concat({{kHeader}, kStation1, kStation2}));
+}
+
+TEST_F(Nivelir, StationNumbersAreNotWidened) {
+    for (int k = 0; k < 10; ++k)
+        Click(Form6->Button1);
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 41u);
+    EXPECT_EQ(log[33].substr(0, 30), Sp(13) + "9" + Sp(5) + "1352" + Sp(7));
+    EXPECT_EQ(log[35].substr(0, 30), Sp(13) + "10" + Sp(15));
+    EXPECT_EQ(log[38], "10" + Sp(18) + "6036" + Sp(21) + "472,0");
+    EXPECT_EQ(log[39].substr(0, 30), Sp(13) + "11" + Sp(15));
+}
+
+TEST_F(Nivelir, NewLinesFollowWhatTheUserLeftInTheMemo) {
+    // A remark typed on a line of its own.
+    TypeIntoMemo(QString::fromUtf8("\nночь, x"));
+    Click(Form6->Button1);
+    EXPECT_EQ(Log(), Concat({{kHeader, "ночь, x"}, kStation1}));
+
+    // The text ended with a line break: the empty line stays.
+    TypeIntoMemo("\n");
+    Click(Form6->Button1);
+    EXPECT_EQ(Log(), Concat({{kHeader, "ночь, x"}, kStation1, {""}, kStation2}));
+
+    // Everything deleted: the next station starts the memo.
+    Form6->Memo1->selectAll();
+    QTest::keyClick(Form6->Memo1, Qt::Key_Delete);
+    EXPECT_EQ(Form6->Memo1->toPlainText(), "");
+    Click(Form6->Button1);
+    EXPECT_EQ(Log().front(), Sp(13) + "3" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "1089,6");
+    EXPECT_EQ(Log().size(), 4u);
+}
+
+class NivelirSave : public Nivelir {
+protected:
+    void SetUp() override {
+        Nivelir::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(utf8.ok());
+    }
+    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+    static std::optional<std::string> ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    QTemporaryDir dir;
+    // Saves go to the locale's encoding; fix it for the test.
+    LocaleGuard utf8{LC_CTYPE, "C.UTF-8"};
+};
+
+TEST_F(NivelirSave, HeaderAndFirstStation) {
+    // Under the plain C locale as well as under UTF-8: UTF-8 with the mark.
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        LocaleGuard guard(LC_CTYPE, locale);
+        ASSERT_TRUE(guard.ok());
+        app.reset();
+        errors.clear();
+        SetUp();
+        answers = {Path("header.txt"), Path("first.txt")};
+        Click(Form6->Button2);
+        Click(Form6->Button1);
+        Click(Form6->Button2);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(ReadFile(Path("header.txt")), kMark + kHeader);
+        const std::optional<std::string> first = ReadFile(Path("first.txt"));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->size(), 281u);
+        EXPECT_EQ(*first, kMark + CrLf(Concat({{kHeader}, kStation1})));
+    }
+    // The same lines in Windows-1251.
+    EXPECT_EQ(LogFileBytes(Log(), "CP1251").size(), 245u);
+    EXPECT_EQ(LogFileBytes({Log().front()}, "CP1251").size(), 37u);
+    EXPECT_EQ(LogFileBytes(Log(), "CP1251").substr(0, 4), "\xB9\xF1\xF2\x20");
+}
+
+TEST_F(NivelirSave, SavingChangesNothingElse) {
+    Click(Form6->Button1);
+    const std::vector<std::string> fields = Fields();
+    answers = {Path("a.txt")};
+    Click(Form6->Button2);
+    EXPECT_EQ(Fields(), fields);
+    EXPECT_EQ(Log(), Concat({{kHeader}, kStation1}));
+    Click(Form6->Button1);
+    EXPECT_EQ(LastLines(4), kStation2);
+}
+
+TEST_F(NivelirSave, UserEditsAreSavedAsTheyStand) {
+    // A remark with a no-break space and a soft line break (Shift+Enter).
+    TypeIntoMemo(QString::fromUtf8("\nА\u00A0Б"));
+    QTest::keyClick(Form6->Memo1, Qt::Key_Return, Qt::ShiftModifier);
+    TypeIntoMemo("end\n");
+    // The first character of the header deleted.
+    QTest::keyClick(Form6->Memo1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(Form6->Memo1, Qt::Key_Delete);
+    answers = {Path("edited.txt")};
+    Click(Form6->Button2);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ReadFile(Path("edited.txt")),
+              kMark + CrLf({kHeader.substr(3), "А\u00A0Б", "end", ""}));
+    EXPECT_EQ(LogFileBytes(Log(), "CP1251").substr(36), "\r\n\xC0\xA0\xC1\r\nend\r\n");
+}
+
+TEST_F(NivelirSave, ReplacesALongerFile) {
+    {
+        std::ofstream out(Path("poligon.txt"), std::ios::binary);
+        out << std::string(5000, 'x') << "\r\n";
+    }
+    answers = {Path("poligon.txt")};
+    Click(Form6->Button2);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ReadFile(Path("poligon.txt")), kMark + kHeader);
+}
+
+TEST_F(NivelirSave, DialogProposesTheLastConfirmedPath) {
+    answers = {std::nullopt, Path("a.txt"), Path("b.txt"), std::nullopt, Path("c.txt")};
+    Click(Form6->Button2); // cancel
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    Click(Form6->Button2);
+    Click(Form6->Button1);
+    Click(Form6->Button2);
+    const std::optional<std::string> b = ReadFile(Path("b.txt"));
+    Click(Form6->Button1);
+    Click(Form6->Button2); // cancel: b.txt keeps the earlier save
+    Click(Form6->Button2);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(proposals, (std::vector<std::string>{"poligon.txt", "poligon.txt", Path("a.txt"),
+                                                   Path("b.txt"), Path("b.txt")}));
+    EXPECT_EQ(defaultExts, std::vector<std::string>(5, "*.txt"));
+    EXPECT_EQ(ReadFile(Path("a.txt")), kMark + kHeader);
+    EXPECT_EQ(ReadFile(Path("b.txt")), b);
+    EXPECT_EQ(b, kMark + CrLf(Concat({{kHeader}, kStation1})));
+    EXPECT_EQ(ReadFile(Path("c.txt")), kMark + CrLf(Concat({{kHeader}, kStation1, kStation2})));
+}
+
+TEST_F(NivelirSave, FailuresKeepTheChosenPath) {
+    const std::string missing = Path("missing/poligon.txt");
+    answers = {missing, "/dev/full", std::nullopt};
+    Click(Form6->Button2);
+    Click(Form6->Button2);
+    Click(Form6->Button2);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Cannot create file \"" + missing +
+                                                    "\". No such file or directory.",
+                                                "Stream write error."}));
+    EXPECT_EQ(proposals, (std::vector<std::string>{"poligon.txt", missing, "/dev/full"}));
+    EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
+    EXPECT_EQ(Log(), std::vector<std::string>{kHeader});
+}
+
+} // namespace

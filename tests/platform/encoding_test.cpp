@@ -1,0 +1,119 @@
+#include "platform/encoding.h"
+
+#include "calc/failure.h"
+#include "platform/locale_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kHeader = "№ст №пик назад веред выч сред отметка";
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(Encoding, HeaderLineInEachEncoding) {
+    const std::string cp1251 =
+        Bytes({0xB9, 0xF1, 0xF2, 0x20, 0xB9, 0xEF, 0xE8, 0xEA, 0x20, 0xED, 0xE0, 0xE7, 0xE0,
+               0xE4, 0x20, 0xE2, 0xE5, 0xF0, 0xE5, 0xE4, 0x20, 0xE2, 0xFB, 0xF7, 0x20, 0xF1,
+               0xF0, 0xE5, 0xE4, 0x20, 0xEE, 0xF2, 0xEC, 0xE5, 0xF2, 0xEA, 0xE0});
+    // KOI8-R has no numero sign.
+    const std::string koi8r =
+        Bytes({0x3F, 0xD3, 0xD4, 0x20, 0x3F, 0xD0, 0xC9, 0xCB, 0x20, 0xCE, 0xC1, 0xDA, 0xC1,
+               0xC4, 0x20, 0xD7, 0xC5, 0xD2, 0xC5, 0xC4, 0x20, 0xD7, 0xD9, 0xDE, 0x20, 0xD3,
+               0xD2, 0xC5, 0xC4, 0x20, 0xCF, 0xD4, 0xCD, 0xC5, 0xD4, 0xCB, 0xC1});
+    struct Case {
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"CP1251", cp1251},
+        {"WINDOWS-1251", cp1251},
+        {"KOI8-R", koi8r},
+        {"UTF-8", kHeader},
+        {"ANSI_X3.4-1968", "??? ???? ????? ????? ??? ???? ???????"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(ConvertFromUtf8(kHeader, c.encoding), c.bytes);
+    }
+    EXPECT_EQ(cp1251.size(), 37u);
+}
+
+TEST(Encoding, MissingCharactersAndBadSequencesBecomeOneQuestionMarkEach) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"euro in CP1251", "a€b😀c", "CP1251",
+         "a\x88"
+         "b?c"},
+        {"euro and emoji in KOI8-R", "a€b😀c", "KOI8-R", "a?b?c"},
+        {"emoji in ASCII", "😀😀", "ASCII", "??"},
+        {"stray byte",
+         "a\xFF"
+         "b",
+         "CP1251", "a?b"},
+        {"cut sequence before ASCII", "\xE2\x82z", "CP1251", "?z"},
+        {"cut sequence at the end", "a\xD0", "UTF-8", "a?"},
+        {"no-break space kept",
+         "1\xC2\xA0"
+         "2",
+         "CP1251",
+         "1\xA0"
+         "2"},
+        {"embedded NUL kept", std::string("a\0b", 3), "CP1251", std::string("a\0b", 3)},
+        {"empty", "", "KOI8-R", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConvertFromUtf8(c.text, c.encoding), c.bytes);
+    }
+}
+
+TEST(Encoding, TextLongerThanOneBuffer) {
+    std::string text;
+    for (int k = 0; k < 20000; ++k)
+        text += k % 1000 == 999 ? "№" : "ж";
+    const std::string bytes = ConvertFromUtf8(text, "KOI8-R");
+    ASSERT_EQ(bytes.size(), 20000u);
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        ASSERT_EQ(bytes[k], k % 1000 == 999 ? '?' : '\xD6') << k;
+}
+
+TEST(Encoding, UnknownEncodingIsRefused) {
+    EXPECT_THROW(ConvertFromUtf8("a", "NO-SUCH-ENCODING"), Failure);
+}
+
+TEST(Encoding, CodesetAndMark) {
+    struct Case {
+        const char* codeset;
+        const char* encoding;
+        bool mark;
+    } cases[] = {
+        {"ANSI_X3.4-1968", "UTF-8", true}, {"ASCII", "UTF-8", true},
+        {"UTF-8", "UTF-8", true},          {"CP1251", "CP1251", false},
+        {"KOI8-R", "KOI8-R", false},       {"ISO-8859-5", "ISO-8859-5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codeset);
+        EXPECT_EQ(EncodingForCodeset(c.codeset), c.encoding);
+        EXPECT_EQ(Preamble(EncodingForCodeset(c.codeset)), c.mark ? "\xEF\xBB\xBF" : "");
+    }
+    EXPECT_EQ(Preamble("utf8"), "\xEF\xBB\xBF");
+}
+
+TEST(Encoding, SystemEncodingFollowsTheCurrentLocale) {
+    for (const char* locale : {"C", "POSIX", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        LocaleGuard guard(LC_CTYPE, locale);
+        ASSERT_TRUE(guard.ok());
+        EXPECT_EQ(SystemEncoding(), "UTF-8");
+    }
+}
+
+} // namespace
