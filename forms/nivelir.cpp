@@ -54,6 +54,13 @@ TForm6::TForm6() : TForm("Form6", QStringLiteral("Form6"), 384, 524) {
     AlignBottom(Image1);
     // The picture covers the memo's lower edge.
     Image1->raise();
+    SetAccessibleName(Edit1, "задние черные");
+    SetAccessibleName(Edit2, "задние красные");
+    SetAccessibleName(Edit3, "передние черные");
+    SetAccessibleName(Edit4, "передние красные");
+    SetAccessibleName(Edit5, "превышение");
+    SetAccessibleName(Edit6, "отметка");
+    SetAccessibleName(Memo1, "журнал");
     SetTabOrder({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Button1, Memo1, Button2, Button3});
 
     SaveDialog1.FileName = "poligon.txt";
