@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,6 +93,44 @@ void MakeRowsCopyable(QListWidget* list) {
 
 void SetAccessibleName(QWidget* control, const char* name) {
     control->setAccessibleName(QString::fromUtf8(name));
+}
+
+QComboBox* NewComboBox(QWidget* parent, const char* name, int left, int top, int width,
+                       int height) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(false);
+    box->setGeometry(left, top, width, height);
+    return box;
+}
+
+QListWidget* NewListBox(QWidget* parent, const char* name, int left, int top, int width,
+                        int height) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setWordWrap(false);
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setGeometry(left, top, width, height);
+    return list;
+}
+
+void AddItem(QComboBox* box, std::string_view text) {
+    const int current = box->currentIndex();
+    box->addItem(ToQString(text));
+    // Qt makes the first entry of an empty box the current one.
+    if (current < 0)
+        box->setCurrentIndex(-1);
+}
+
+void AddItem(QListWidget* list, std::string_view text) {
+    list->addItem(ToQString(text));
+}
+
+std::string ItemText(const QListWidget* list, int row) {
+    const QListWidgetItem* item = list->item(row);
+    return item ? ToUtf8(item->text()) : std::string();
 }
 
 std::string Text(const QLineEdit* edit) { return ToUtf8(edit->text()); }

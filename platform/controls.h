@@ -35,6 +35,18 @@ QLabel* NewResultLabel(QWidget* parent, const char* name, int left, int top, int
 void MakeRowsCopyable(QListWidget* list);
 // The name a screen reader announces for a control (UTF-8).
 void SetAccessibleName(QWidget* control, const char* name);
+// A drop-down list that cannot be edited, with no entries.
+QComboBox* NewComboBox(QWidget* parent, const char* name, int left, int top, int width, int height);
+// A list box of one-line rows, with no rows.
+QListWidget* NewListBox(QWidget* parent, const char* name, int left, int top, int width,
+                        int height);
+
+// Appends an entry; adding selects none, so a blank face stays blank.
+void AddItem(QComboBox* box, std::string_view text);
+// Appends a row.
+void AddItem(QListWidget* list, std::string_view text);
+// The text of a row; empty when there is no such row.
+std::string ItemText(const QListWidget* list, int row);
 
 std::string Text(const QLineEdit* edit);
 void SetText(QLineEdit* edit, std::string_view text);

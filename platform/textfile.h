@@ -1,0 +1,42 @@
+// Text-file output: a file opened for writing (created, or emptied when it
+// exists), written through an own buffer, every step checked through close.
+// Failures throw Failure with the run-time library's I/O error message.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class TextFile {
+public:
+    // Opens `path` (UTF-8). A path of more than 259 UTF-16 units is refused
+    // as an invalid file name before the file is touched.
+    explicit TextFile(const std::string& path);
+    // Closes without writing what is still buffered (only reached without
+    // Close after a failure).
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    void Write(std::string_view text);
+    // The line followed by CR LF.
+    void WriteLine(std::string_view line);
+    // Writes out the buffer and closes; a failure of either throws.
+    void Close();
+
+private:
+    void Flush();
+    [[noreturn]] void Fail(int osError);
+
+    std::string path_;
+    std::string buffer_;
+    int fd_ = -1;
+};
+
+// The longest path that is handed to the operating system, in UTF-16 units.
+inline constexpr std::size_t MaxPathLength = 259;
+std::size_t Utf16Length(std::string_view utf8);
+
+// The I/O error message for an operating-system error (errno); `path` stands
+// in the message of code 3.
+std::string IoErrorMessage(int osError, std::string_view path);

@@ -1,0 +1,447 @@
+#include "forms/app_fixture.h"
+
+#include "platform/image.h"
+#include "platform/scratch.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kTwoLines = "4623630,0 8622929,2\r\n4623241,9 8622007,6\r\n";
+
+std::vector<std::string> Rows(const QListWidget* list) {
+    std::vector<std::string> rows;
+    for (int k = 0; k < list->count(); ++k)
+        rows.push_back(list->item(k)->text().toStdString());
+    return rows;
+}
+
+std::vector<std::string> Entries(const QComboBox* box) {
+    std::vector<std::string> entries;
+    for (int k = 0; k < box->count(); ++k)
+        entries.push_back(box->itemText(k).toStdString());
+    return entries;
+}
+
+class Poligon : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Click(Form1->Button4);
+    }
+    // A fresh program: the lists only ever grow.
+    void Restart() {
+        AppFixture::TearDown();
+        errors.clear();
+        AppFixture::SetUp();
+        Click(Form1->Button4);
+    }
+    static void Press() { Click(Form5->Button1); }
+    static void Save() { Click(Form5->Button3); }
+
+    // ListBox1, ListBox2 and ComboBox1 as the user sees them.
+    struct Lists {
+        std::vector<std::string> x, y, Tn;
+        bool operator==(const Lists&) const = default;
+        friend void PrintTo(const Lists& lists, std::ostream* os) {
+            for (const auto* list : {&lists.x, &lists.y, &lists.Tn}) {
+                *os << '{';
+                for (const std::string& text : *list)
+                    *os << '"' << text << "\" ";
+                *os << '}';
+            }
+        }
+    };
+    static Lists Shown() {
+        return {Rows(Form5->ListBox1), Rows(Form5->ListBox2), Entries(Form5->ComboBox1)};
+    }
+    static void SetLastRows(const char* x, const char* y) {
+        Form5->ListBox1->item(Form5->ListBox1->count() - 1)->setText(x);
+        Form5->ListBox2->item(Form5->ListBox2->count() - 1)->setText(y);
+    }
+};
+
+TEST_F(Poligon, LayoutAsDesigned) {
+    EXPECT_TRUE(Form5->isVisible());
+    EXPECT_EQ(Form5->windowTitle(), "Form5");
+    EXPECT_EQ(Form5->size(), QSize(384, 567));
+    struct Row {
+        const char* name;
+        const char* kind;
+        QRect rect;
+        const char* text;
+    } rows[] = {
+        {"Edit1", "QLineEdit", {168, 8, 97, 32}, "4624007,2"},
+        {"Edit2", "QLineEdit", {280, 8, 97, 32}, "8622003,1"},
+        {"Edit3", "QLineEdit", {168, 40, 97, 32}, "4624395,3"},
+        {"Edit4", "QLineEdit", {280, 40, 97, 32}, "8622924,7"},
+        {"ComboBox1", "QComboBox", {16, 104, 89, 32}, ""},
+        {"Edit5", "QLineEdit", {168, 72, 97, 32}, "45"},
+        {"Edit6", "QLineEdit", {280, 72, 97, 32}, "1000"},
+        {"Button1", "QPushButton", {8, 152, 89, 33}, "Расчет"},
+        {"ListBox1", "QListWidget", {112, 112, 129, 193}, ""},
+        {"ListBox2", "QListWidget", {248, 112, 129, 193}, ""},
+        {"Button2", "QPushButton", {8, 232, 89, 36}, "Выход"},
+        {"Button3", "QPushButton", {8, 192, 105, 33}, "Сохранить"},
+        {"Label1", "QLabel", {0, 8, 105, 33}, "Начальный"},
+        {"Label2", "QLabel", {0, 48, 113, 23}, "Примычный"},
+        {"Label3", "QLabel", {0, 80, 161, 23}, "Угол и расстояние"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* w = Form5->findChild<QWidget*>(r.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->inherits(r.kind));
+        EXPECT_EQ(w->geometry(), r.rect);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_EQ(Text(edit), r.text);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text().toStdString(), r.text);
+        }
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            EXPECT_EQ(Text(label), r.text);
+            EXPECT_FALSE(label->wordWrap());
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        }
+        if (auto* list = qobject_cast<QListWidget*>(w)) {
+            EXPECT_EQ(list->count(), 0);
+            EXPECT_FALSE(list->wordWrap());
+        }
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            EXPECT_FALSE(box->isEditable());
+            EXPECT_EQ(box->count(), 0);
+        }
+    }
+    // Tab order: the first twelve rows, then round to the first again.
+    QWidget* w = Form5->Edit1;
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || w->parentWidget() != Form5);
+    }
+    EXPECT_EQ(w, Form5->Edit1);
+
+    auto* image = Form5->findChild<TImage*>("Image1");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->geometry(), QRect(0, 312, 384, 255));
+    Form5->resize(500, 700);
+    EXPECT_EQ(image->geometry(), QRect(0, 445, 500, 255));
+
+    EXPECT_EQ(Form5->SaveDialog1.FileName, "1.txt");
+    EXPECT_EQ(Form5->SaveDialog1.DefaultExt, "*.txt");
+}
+
+TEST_F(Poligon, ThreePressesOfTheWorkedExample) {
+    Press();
+    EXPECT_EQ(Shown(), (Lists{{"4623630,0"}, {"8622929,2"}, {"112,2"}}));
+    EXPECT_NEAR(Form5->Tn, 112.16328859, 5e-9);
+    Press();
+    // From the unrounded point the second x would show 4623241,8.
+    EXPECT_EQ(Shown(),
+              (Lists{{"4623630,0", "4623241,9"}, {"8622929,2", "8622007,6"}, {"112,2", "247,2"}}));
+    EXPECT_NEAR(Form5->Tn, 247.16328859, 5e-9);
+    Press();
+    EXPECT_EQ(Shown(), (Lists{{"4623630,0", "4623241,9", "4624168,0"},
+                              {"8622929,2", "8622007,6", "8622384,8"},
+                              {"112,2", "247,2", "382,2"}}));
+    EXPECT_NEAR(Form5->Tn, 382.16328859, 5e-9);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Poligon, FirstPressVariants) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> edits;
+        Lists shown;
+    } cases[] = {
+        {"tie point mirrored", {{"Edit3", "4623619,1"}}, {{"4623630,0"}, {"8622929,2"}, {"112,2"}}},
+        {"same y", {{"Edit4", "8622003,1"}}, {{"4624714,3"}, {"8622710,2"}, {"45,0"}}},
+        {"tie point at the start point",
+         {{"Edit3", "4624007,2"}, {"Edit4", "8622003,1"}},
+         {{"NAN"}, {"NAN"}, {"NAN"}}},
+        {"infinite length", {{"Edit6", "1E400"}}, {{"-INF"}, {"INF"}, {"112,2"}}},
+        {"angle beyond 360", {{"Edit5", "405"}}, {{"4623630,0"}, {"8622929,2"}, {"472,2"}}},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first)
+            Restart();
+        first = false;
+        for (auto& [name, text] : c.edits)
+            Type(Form5->findChild<QLineEdit*>(name), text);
+        Press();
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+TEST_F(Poligon, LaterLegsReadOnlyTheAngleLengthAndTheShownPoint) {
+    Press();
+    // The start and tie points no longer matter, even when they are no numbers.
+    for (QLineEdit* edit : {Form5->Edit1, Form5->Edit2, Form5->Edit3, Form5->Edit4})
+        Type(edit, "abc");
+    Press();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Rows(Form5->ListBox1).back(), "4623241,9");
+    EXPECT_EQ(Rows(Form5->ListBox2).back(), "8622007,6");
+
+    // The next leg starts from the rows' text, whatever was computed before.
+    SetLastRows("0,0", "1E3");
+    Type(Form5->Edit5, "-45");
+    Type(Form5->Edit6, "0");
+    Press();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Shown().x.back(), "0,0");
+    EXPECT_EQ(Shown().y.back(), "1000,0");
+    EXPECT_EQ(Shown().Tn.back(), "472,2");
+}
+
+TEST_F(Poligon, FirstOrLaterDecidedByTheDropDownListAlone) {
+    // Rows without a direction entry: still the first leg, from the fields.
+    AddItem(Form5->ListBox1, "0,0");
+    AddItem(Form5->ListBox2, "0,0");
+    Press();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Shown(), (Lists{{"0,0", "4623630,0"}, {"0,0", "8622929,2"}, {"112,2"}}));
+}
+
+TEST_F(Poligon, FailedPressChangesNothing) {
+    struct Case {
+        const char* name;
+        int pressesBefore;
+        std::vector<std::pair<const char*, const char*>> edits;
+        const char* lastX;
+        const char* lastY;
+        std::string named;
+    } cases[] = {
+        {"first leg, empty length", 0, {{"Edit6", ""}}, nullptr, nullptr, ""},
+        {"first leg, reading order", 0, {{"Edit5", "a5"}, {"Edit1", "a1"}}, nullptr, nullptr, "a1"},
+        {"first leg, tie before angle",
+         0,
+         {{"Edit5", "a5"}, {"Edit4", "a4"}},
+         nullptr,
+         nullptr,
+         "a4"},
+        {"later leg, empty length", 1, {{"Edit6", ""}}, nullptr, nullptr, ""},
+        {"later leg, angle first", 2, {{"Edit6", "a6"}, {"Edit5", "a5"}}, nullptr, nullptr, "a5"},
+        {"later leg, fields before rows", 1, {{"Edit6", "a6"}}, "NAN", "NAN", "a6"},
+        {"later leg, x row before y row", 1, {}, "-INF", "INF", "-INF"},
+        {"later leg, y row", 1, {}, "4623630,0", "8622929.2", "8622929.2"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first)
+            Restart();
+        first = false;
+        for (int k = 0; k < c.pressesBefore; ++k)
+            Press();
+        if (c.lastX)
+            SetLastRows(c.lastX, c.lastY);
+        for (auto& [name, text] : c.edits)
+            Type(Form5->findChild<QLineEdit*>(name), text);
+        const Lists before = Shown();
+        const double Tn = Form5->Tn;
+        Press();
+        EXPECT_EQ(errors, std::vector<std::string>{"'" + c.named +
+                                                   "' is not a valid floating point value."});
+        EXPECT_EQ(Shown(), before);
+        EXPECT_EQ(Form5->Tn, Tn);
+    }
+}
+
+TEST_F(Poligon, NonFiniteLastPointStopsEveryLaterPress) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> edits;
+        std::string named;
+    } cases[] = {
+        {"tie point at the start point", {{"Edit3", "4624007,2"}, {"Edit4", "8622003,1"}}, "NAN"},
+        {"infinite length", {{"Edit6", "1E400"}}, "-INF"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first)
+            Restart();
+        first = false;
+        for (auto& [name, text] : c.edits)
+            Type(Form5->findChild<QLineEdit*>(name), text);
+        Press();
+        ASSERT_TRUE(errors.empty());
+        const Lists after = Shown();
+        const double Tn = Form5->Tn;
+        Type(Form5->Edit6, "1000");
+        Press();
+        Press();
+        const std::string message = "'" + c.named + "' is not a valid floating point value.";
+        EXPECT_EQ(errors, (std::vector<std::string>{message, message}));
+        EXPECT_EQ(Shown(), after);
+        EXPECT_TRUE(Form5->Tn == Tn || (std::isnan(Tn) && std::isnan(Form5->Tn)));
+    }
+}
+
+TEST_F(Poligon, DropDownFaceStaysBlankAndPickingChangesNothing) {
+    Press();
+    EXPECT_EQ(Form5->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(Form5->ComboBox1->currentText(), "");
+    Press();
+    EXPECT_EQ(Form5->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(Form5->ComboBox1->currentText(), "");
+
+    // The user picks the first entry and selects the first row of each list.
+    Form5->ComboBox1->setFocus();
+    QTest::keyClick(Form5->ComboBox1, Qt::Key_Home);
+    EXPECT_EQ(Form5->ComboBox1->currentText(), "112,2");
+    QTest::mouseClick(Form5->ListBox1->viewport(), Qt::LeftButton, {},
+                      Form5->ListBox1->visualItemRect(Form5->ListBox1->item(0)).center());
+    EXPECT_EQ(Form5->ListBox1->currentRow(), 0);
+    Form5->ListBox2->setCurrentRow(0);
+    Press();
+    EXPECT_EQ(Shown(), (Lists{{"4623630,0", "4623241,9", "4624168,0"},
+                              {"8622929,2", "8622007,6", "8622384,8"},
+                              {"112,2", "247,2", "382,2"}}));
+    EXPECT_EQ(Form5->ComboBox1->currentText(), "112,2");
+}
+
+TEST_F(Poligon, HidingKeepsTheTraverse) {
+    Press();
+    Click(Form5->Button2);
+    EXPECT_FALSE(Form5->isVisible());
+    Click(Form1->Button4);
+    EXPECT_TRUE(Form5->isVisible());
+    Press();
+    EXPECT_EQ(Shown().x, (std::vector<std::string>{"4623630,0", "4623241,9"}));
+}
+
+TEST_F(Poligon, SavesTheListsAsShown) {
+    TempDir dir;
+    const std::string path = dir / "traverse.txt";
+    // Before any press: an empty file, also over an existing one.
+    WriteBytes(path, "old content\r\n");
+    answers = {path};
+    Save();
+    EXPECT_TRUE(Exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+
+    Press();
+    Press();
+    WriteBytes(path, std::string(500, 'z'));
+    answers = {path};
+    Save();
+    EXPECT_EQ(ReadBytes(path), kTwoLines);
+    EXPECT_EQ(kTwoLines.size(), 42u);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(proposals, (std::vector<std::string>{"1.txt", path}));
+    EXPECT_EQ(defaultExts, (std::vector<std::string>{"*.txt", "*.txt"}));
+
+    // Saving changes nothing: the traverse goes on.
+    Press();
+    EXPECT_EQ(Shown().x.back(), "4624168,0");
+}
+
+TEST_F(Poligon, CancelWritesNothingAndKeepsTheProposal) {
+    TempDir dir;
+    // The first proposal "1.txt" is relative: look for it in the scratch folder.
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const std::string first = dir / "first.txt";
+    const std::string second = dir / "second.txt";
+    Press();
+    answers = {std::nullopt, first, std::nullopt, second, std::nullopt};
+    Save();
+    EXPECT_FALSE(Exists(dir / "1.txt"));
+    Save();
+    EXPECT_EQ(ReadBytes(first), "4623630,0 8622929,2\r\n");
+    WriteBytes(first, "kept");
+    Save();
+    Save();
+    Save();
+    std::filesystem::current_path(home);
+    EXPECT_EQ(ReadBytes(first), "kept");
+    EXPECT_EQ(ReadBytes(second), "4623630,0 8622929,2\r\n");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(proposals, (std::vector<std::string>{"1.txt", "1.txt", first, first, second}));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"first.txt", "second.txt"}));
+}
+
+TEST_F(Poligon, NanPointsSaveAsNan) {
+    Type(Form5->Edit3, "4624007,2");
+    Type(Form5->Edit4, "8622003,1");
+    Press();
+    Press();
+    TempDir dir;
+    answers = {dir / "nan.txt"};
+    Save();
+    EXPECT_EQ(errors, std::vector<std::string>{"'NAN' is not a valid floating point value."});
+    EXPECT_EQ(ReadBytes(dir / "nan.txt"), "NAN NAN\r\n");
+}
+
+TEST_F(Poligon, FailedSaveReportsAndLeavesTheWindowAsItWas) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    std::string tooLong = dir.Path() + '/';
+    tooLong += std::string(260 - tooLong.size(), 'n');
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"missing folder", dir / "missing/1.txt",
+         "Invalid file name - " + (dir / "missing/1.txt") + "."},
+        {"folder in place of the file", dir / "folder", "File access denied."},
+        {"full disk", "/dev/full", "Disk full."},
+        {"path over 259 characters", tooLong, "Invalid file name - " + tooLong + "."},
+    };
+    Press();
+    Press();
+    const Lists before = Shown();
+    const double Tn = Form5->Tn;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = {c.path};
+        Save();
+        EXPECT_EQ(errors, std::vector<std::string>{c.shown});
+        EXPECT_EQ(Shown(), before);
+        EXPECT_EQ(Form5->Tn, Tn);
+        errors.clear();
+    }
+    EXPECT_FALSE(Exists(tooLong));
+    // The next proposal is the last confirmed path, failed or not.
+    EXPECT_EQ(proposals.back(), "/dev/full");
+    answers = {dir / "1.txt"};
+    Save();
+    EXPECT_EQ(ReadBytes(dir / "1.txt"), kTwoLines);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Poligon, SavingOntoAReadOnlyFile) {
+    PrivateTmpfs tmpfs;
+    if (!tmpfs.Unavailable().empty())
+        GTEST_SKIP() << tmpfs.Unavailable();
+    WriteBytes(tmpfs / "1.txt", "old content\r\n");
+    ASSERT_TRUE(tmpfs.MakeReadOnly());
+    Press();
+    const Lists before = Shown();
+    answers = {tmpfs / "1.txt"};
+    Save();
+    EXPECT_EQ(errors, std::vector<std::string>{"File access denied."});
+    EXPECT_EQ(ReadBytes(tmpfs / "1.txt"), "old content\r\n");
+    EXPECT_EQ(Shown(), before);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// Scratch files for the file tests: a temporary folder, file contents, and
+// read-only files made on a tmpfs that only this process sees.
+#pragma once
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+// A fresh folder under /tmp, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        char name[] = "/tmp/geocalc-XXXXXX";
+        if (::mkdtemp(name))
+            path_ = name;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + '/' + name; }
+
+private:
+    std::string path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+inline bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+// A tmpfs mounted in a mount namespace of this process's own, so that nothing
+// is seen outside it and nothing outlives the process. Root file permissions
+// do not stop a write; a read-only mount and the immutable flag do.
+class PrivateTmpfs {
+public:
+    PrivateTmpfs() {
+        if (!EnterPrivateNamespace()) {
+            why_ = std::string("no private mount namespace: ") + std::strerror(errno);
+            return;
+        }
+        if (::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, "size=1m") != 0) {
+            why_ = std::string("cannot mount tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+    }
+    ~PrivateTmpfs() {
+        if (mounted_)
+            ::umount2(dir_.Path().c_str(), MNT_DETACH);
+    }
+
+    // Empty when the tmpfs is there; otherwise why not.
+    const std::string& Unavailable() const { return why_; }
+    std::string operator/(const std::string& name) const { return dir_ / name; }
+
+    // A file with `bytes` that no write may change (FS_IMMUTABLE_FL).
+    bool MakeImmutable(const std::string& name, const std::string& bytes) {
+        WriteBytes(dir_ / name, bytes);
+        const int fd = ::open((dir_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags |= FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    // The whole tmpfs read-only from now on.
+    bool MakeReadOnly() {
+        return ::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    static bool EnterPrivateNamespace() {
+        static const bool entered =
+            ::unshare(CLONE_NEWNS) == 0 &&
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        return entered;
+    }
+
+    TempDir dir_;
+    std::string why_;
+    bool mounted_ = false;
+};
