@@ -33,6 +33,17 @@ TForm5::TForm5() : TForm("Form5", QStringLiteral("Form5"), 384, 567) {
     Image1 = new TImage(this, "Image1", 0, 312, 384, 255);
     Image1->SetPicture(QStringLiteral(":/pictures/poligon.svg"));
     AlignBottom(Image1);
+    MakeRowsCopyable(ListBox1);
+    MakeRowsCopyable(ListBox2);
+    SetAccessibleName(Edit1, "Начальный X");
+    SetAccessibleName(Edit2, "Начальный Y");
+    SetAccessibleName(Edit3, "Примычный X");
+    SetAccessibleName(Edit4, "Примычный Y");
+    SetAccessibleName(Edit5, "Угол");
+    SetAccessibleName(Edit6, "Расстояние");
+    SetAccessibleName(ListBox1, "X");
+    SetAccessibleName(ListBox2, "Y");
+    SetAccessibleName(ComboBox1, "Дирекционные углы");
     SetTabOrder({Edit1, Edit2, Edit3, Edit4, ComboBox1, Edit5, Edit6, Button1, ListBox1, ListBox2,
                  Button2, Button3});
     SaveDialog1.FileName = "1.txt";
@@ -43,9 +54,7 @@ TForm5::TForm5() : TForm("Form5", QStringLiteral("Form5"), 384, 567) {
     OnClick(Button3, [this] { Button3Click(); });
 }
 
-void TForm5::FormCreate() {
-    SetDecimalComma();
-}
+void TForm5::FormCreate() { SetDecimalComma(); }
 
 void TForm5::Button1Click() {
     if (ComboBox1->count() == 0) {
@@ -74,13 +83,10 @@ void TForm5::AppendLeg(const TraverseLeg& leg) {
     Tn = leg.Tn;
 }
 
-void TForm5::Button2Click() {
-    close();
-}
+void TForm5::Button2Click() { close(); }
 
 void TForm5::Button3Click() {
-    if (!SaveDialog1.Execute(this))
-        return;
+    if (!SaveDialog1.Execute(this)) return;
     TextFile file(SaveDialog1.FileName);
     for (int j = 0; j < ListBox1->count(); ++j)
         file.WriteLine(ItemText(ListBox1, j) + ' ' + ItemText(ListBox2, j));

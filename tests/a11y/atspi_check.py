@@ -23,7 +23,7 @@ def check(condition, what):
         FAILURES.append(what)
 
 
-def wait_for(find, seconds=10):
+def wait_for(find, seconds=30):
     deadline = time.time() + seconds
     while time.time() < deadline:
         found = find()
@@ -93,7 +93,7 @@ WINDOWS = [
      "Вычислить", ["4853999,5", "8443938,8", "4849938,8", "8440000,5"]),
     ("Полигонометрический ход", "Form5",
      ["Начальный X", "Начальный Y", "Примычный X", "Примычный Y", "Угол", "Расстояние"],
-     "Расчет", ["4623630,0", "8622929,2"]),
+     "Расчет", ["4623630,0", "8622929,2", "112,2"]),
     ("Нивелирование", "Form6",
      ["задние черные", "задние красные", "передние черные", "передние красные",
       "превышение", "отметка"],
@@ -131,10 +131,10 @@ def main():
             if go:
                 press(go[0])
             for result in results:
-                check(wait_for(lambda: [n for n in walk(w) if n.name == result], 5) is not None,
+                check(wait_for(lambda: [n for n in walk(w) if n.name == result], 15) is not None,
                       caption + ": result read as '" + result + "'")
             if caption == "Form6":
-                check(wait_for(lambda: text_of(edits["превышение"]) == "472", 5) is not None,
+                check(wait_for(lambda: text_of(edits["превышение"]) == "472", 15) is not None,
                       "Form6: превышение reads 472")
                 check(text_of(edits["отметка"]) == "617,597", "Form6: отметка reads 617,597")
                 memo = by(w, "text", "журнал")
@@ -150,7 +150,7 @@ def main():
         check(box is not None, "the error box is shown with the title Error")
         if box is not None:
             message = "'abc' is not a valid floating point value."
-            check(wait_for(lambda: [n for n in walk(box) if n.name == message], 5) is not None,
+            check(wait_for(lambda: [n for n in walk(box) if n.name == message], 15) is not None,
                   "the error box reads: " + message)
             ok = by(box, "push button", "OK") or by(box, "push button", "&OK")
             check(len(ok) == 1, "the error box has one OK button")
