@@ -13,11 +13,9 @@ constexpr long double kTwo63 = 9223372036854775808.0L;
 std::int64_t RoundToInt64(long double mean) {
     long double whole = std::round(mean); // halves away from zero
     // Exact difference: whole and mean lie within a factor of two.
-    if (std::fabs(mean - whole) == 0.5L)
-        whole = 2 * std::round(mean / 2);
+    if (std::fabs(mean - whole) == 0.5L) whole = 2 * std::round(mean / 2);
     // A NaN fails both comparisons.
-    if (!(whole >= -kTwo63 && whole < kTwo63))
-        return std::numeric_limits<std::int64_t>::min();
+    if (!(whole >= -kTwo63 && whole < kTwo63)) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(whole);
 }
 

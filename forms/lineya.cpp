@@ -42,9 +42,7 @@ TForm4::TForm4() : TForm("Form4", QStringLiteral("Form4"), 384, 567) {
     OnClick(Button2, [this] { Button2Click(); });
 }
 
-void TForm4::FormCreate() {
-    SetDecimalComma();
-}
+void TForm4::FormCreate() { SetDecimalComma(); }
 
 void TForm4::Button1Click() {
     // Both points before the two distances; every field before any label.
@@ -61,6 +59,4 @@ void TForm4::Button1Click() {
     SetText(Label7, FormatFixed(p.y10));
 }
 
-void TForm4::Button2Click() {
-    close();
-}
+void TForm4::Button2Click() { close(); }

@@ -26,9 +26,7 @@ std::int32_t Next(std::int32_t n) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u);
 }
 
-std::string Spaces(std::size_t count) {
-    return std::string(count, ' ');
-}
+std::string Spaces(std::size_t count) { return std::string(count, ' '); }
 } // namespace
 
 TForm6::TForm6() : TForm("Form6", QStringLiteral("Form6"), 384, 524) {
@@ -98,11 +96,8 @@ void TForm6::Button1Click() {
 }
 
 void TForm6::Button2Click() {
-    if (!SaveDialog1.Execute(this))
-        return;
+    if (!SaveDialog1.Execute(this)) return;
     SaveLogFile(SaveDialog1.FileName, Lines(Memo1));
 }
 
-void TForm6::Button3Click() {
-    close();
-}
+void TForm6::Button3Click() { close(); }

@@ -21,13 +21,11 @@ void FitBetweenWords(QLabel* label) {
     QFont font = label->font();
     const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
     const qreal excess = natural - label->width();
-    if (excess <= 0)
-        return;
+    if (excess <= 0) return;
     // How many gaps take the word spacing depends on the text engine: measure.
     font.setWordSpacing(-1);
     const qreal perPixel = natural - QFontMetricsF(font).horizontalAdvance(text);
-    if (perPixel <= 0)
-        return;
+    if (perPixel <= 0) return;
     font.setWordSpacing(-(excess + 0.5) / perPixel);
     label->setFont(font);
 }
@@ -84,9 +82,7 @@ TForm3::TForm3() : TForm("Form3", QStringLiteral("Form3"), 384, 567) {
     OnClick(Button2, [this] { Button2Click(); });
 }
 
-void TForm3::FormCreate() {
-    SetDecimalComma();
-}
+void TForm3::FormCreate() { SetDecimalComma(); }
 
 void TForm3::Button1Click() {
     // Every field is read before any label changes.
@@ -110,6 +106,4 @@ void TForm3::Button1Click() {
     SetText(Label14, FormatFixed(p.yp4));
 }
 
-void TForm3::Button2Click() {
-    close();
-}
+void TForm3::Button2Click() { close(); }

@@ -49,8 +49,8 @@ TForm2::TForm2() : TForm("Form2", QStringLiteral("Form2"), 384, 567) {
     SetAccessibleName(Edit8, "b2");
     SetAccessibleName(Edit9, "b3");
     SetAccessibleName(Edit10, "b4");
-    SetTabOrder({Button1, Edit10, Edit9, Edit8, Edit7, Edit6, Edit5, Edit4, Edit3, Edit2, Edit1,
-                 Button2});
+    SetTabOrder(
+        {Button1, Edit10, Edit9, Edit8, Edit7, Edit6, Edit5, Edit4, Edit3, Edit2, Edit1, Button2});
 
     OnClick(Button1, [this] { Button1Click(); });
     OnClick(Button2, [this] { Button2Click(); });

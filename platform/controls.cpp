@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,8 +67,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width
     return label;
 }
 
-QLabel* NewResultLabel(QWidget* parent, const char* name, int left, int top, int width,
-                       int height, const char* text) {
+QLabel* NewResultLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       const char* text) {
     QLabel* label = NewLabel(parent, name, left, top, width, height, text);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Selection by mouse gives click focus only; keep the label out of the tab chain.
@@ -120,13 +120,10 @@ void AddItem(QComboBox* box, std::string_view text) {
     const int current = box->currentIndex();
     box->addItem(ToQString(text));
     // Qt makes the first entry of an empty box the current one.
-    if (current < 0)
-        box->setCurrentIndex(-1);
+    if (current < 0) box->setCurrentIndex(-1);
 }
 
-void AddItem(QListWidget* list, std::string_view text) {
-    list->addItem(ToQString(text));
-}
+void AddItem(QListWidget* list, std::string_view text) { list->addItem(ToQString(text)); }
 
 std::string ItemText(const QListWidget* list, int row) {
     const QListWidgetItem* item = list->item(row);

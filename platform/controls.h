@@ -28,8 +28,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width
 
 // A result label whose text the user can select with the mouse and copy
 // (Ctrl+C, context menu); it still takes no tab stop.
-QLabel* NewResultLabel(QWidget* parent, const char* name, int left, int top, int width,
-                       int height, const char* text);
+QLabel* NewResultLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       const char* text);
 // Rows of a list that the user can copy: Ctrl+C and the context menu copy
 // the selected rows, one per line.
 void MakeRowsCopyable(QListWidget* list);

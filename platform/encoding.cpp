@@ -12,27 +12,23 @@
 namespace {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t k = 0; k < a.size(); ++k) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[k]) != lower(b[k]))
-            return false;
+        if (lower(a[k]) != lower(b[k])) return false;
     }
     return true;
 }
 
 bool IsAscii(std::string_view codeset) {
     for (std::string_view name : {"ANSI_X3.4-1968", "ASCII", "US-ASCII"})
-        if (EqualsIgnoringCase(codeset, name))
-            return true;
+        if (EqualsIgnoringCase(codeset, name)) return true;
     return false;
 }
 
 bool IconvKnows(const std::string& encoding) {
     iconv_t cd = iconv_open(encoding.c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     iconv_close(cd);
     return true;
 }
@@ -112,8 +108,7 @@ private:
 } // namespace
 
 std::string EncodingForCodeset(std::string_view codeset) {
-    if (codeset.empty() || IsAscii(codeset))
-        return "UTF-8";
+    if (codeset.empty() || IsAscii(codeset)) return "UTF-8";
     return std::string(codeset);
 }
 

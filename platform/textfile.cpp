@@ -17,8 +17,7 @@ std::size_t Utf16Length(std::string_view utf8) {
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         // Continuation bytes add nothing; a four-byte lead is a surrogate pair.
-        if ((byte & 0xC0) != 0x80)
-            units += byte >= 0xF0 ? 2 : 1;
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
     }
     return units;
 }
@@ -56,25 +55,21 @@ std::string IoErrorMessage(int osError, std::string_view path) {
 }
 
 TextFile::TextFile(const std::string& path) : path_(path) {
-    if (Utf16Length(path) > MaxPathLength)
-        throw Failure(IoErrorMessage(ENAMETOOLONG, path));
+    if (Utf16Length(path) > MaxPathLength) throw Failure(IoErrorMessage(ENAMETOOLONG, path));
     do {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
-        throw Failure(IoErrorMessage(errno, path));
+    if (fd_ < 0) throw Failure(IoErrorMessage(errno, path));
     buffer_.reserve(kBufferSize);
 }
 
 TextFile::~TextFile() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void TextFile::Write(std::string_view text) {
     buffer_ += text;
-    if (buffer_.size() >= kBufferSize)
-        Flush();
+    if (buffer_.size() >= kBufferSize) Flush();
 }
 
 void TextFile::WriteLine(std::string_view line) {
@@ -87,8 +82,7 @@ void TextFile::Close() {
     const int fd = fd_;
     fd_ = -1;
     // Linux releases the descriptor even when close reports EINTR.
-    if (::close(fd) != 0 && errno != EINTR)
-        Fail(errno);
+    if (::close(fd) != 0 && errno != EINTR) Fail(errno);
 }
 
 void TextFile::Flush() {
@@ -96,18 +90,14 @@ void TextFile::Flush() {
     while (done < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             Fail(errno);
         }
         // A write that takes nothing would never finish.
-        if (n == 0)
-            Fail(EIO);
+        if (n == 0) Fail(EIO);
         done += static_cast<std::size_t>(n);
     }
     buffer_.clear();
 }
 
-void TextFile::Fail(int osError) {
-    throw Failure(IoErrorMessage(osError, path_));
-}
+void TextFile::Fail(int osError) { throw Failure(IoErrorMessage(osError, path_)); }

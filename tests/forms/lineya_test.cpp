@@ -86,8 +86,7 @@ TEST_F(Lineya, LayoutAsDesigned) {
     QWidget* w = Form4->Edit1;
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
-        do
-            w = w->nextInFocusChain();
+        do w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus));
     }
     EXPECT_EQ(w, Form4->Edit1);
@@ -147,8 +146,7 @@ TEST_F(Lineya, Calculations) {
         Click(Form4->Button1);
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(Results(), c.labels);
-        for (std::size_t k = 0; k < c.edits.size(); ++k)
-            Type(c.edits[k].first, saved[k]);
+        for (std::size_t k = 0; k < c.edits.size(); ++k) Type(c.edits[k].first, saved[k]);
     }
 }
 
@@ -167,8 +165,7 @@ TEST_F(Lineya, FirstBadFieldInReadingOrderIsNamed) {
         EXPECT_EQ(errors[0], "'bad" + order[k]->objectName().toStdString() +
                                  "' is not a valid floating point value.");
         errors.clear();
-        for (std::size_t j = k; j < order.size(); ++j)
-            Type(order[j], saved[j - k]);
+        for (std::size_t j = k; j < order.size(); ++j) Type(order[j], saved[j - k]);
     }
 }
 

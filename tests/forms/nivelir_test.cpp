@@ -22,9 +22,7 @@ namespace {
 const std::string kHeader = "№ст №пик назад веред выч сред отметка";
 const char kMark[] = "\xEF\xBB\xBF";
 
-std::string Sp(std::size_t n) {
-    return std::string(n, ' ');
-}
+std::string Sp(std::size_t n) { return std::string(n, ' '); }
 
 // The four lines of the first worked station, and of the second.
 const std::vector<std::string> kStation1 = {
@@ -42,15 +40,13 @@ const std::vector<std::string> kStation2 = {
 
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {
     std::string text;
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        text += (k ? "\r\n" : "") + lines[k];
+    for (std::size_t k = 0; k < lines.size(); ++k) text += (k ? "\r\n" : "") + lines[k];
     return text;
 }
 
@@ -134,8 +130,7 @@ TEST_F(Nivelir, LayoutAsDesigned) {
     QWidget* w = Form6->Edit1;
     for (int k = 0; k < 10; ++k) {
         EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
-        do
-            w = w->nextInFocusChain();
+        do w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus));
     }
     EXPECT_EQ(w, Form6->Edit1);
@@ -300,8 +295,7 @@ TEST_F(Nivelir, FailedPressChangesNothing) {
             EXPECT_EQ(errors[0],
                       std::string("'") + c.named + "' is not a valid floating point value.");
             errors.clear();
-            for (std::size_t k = 0; k < c.bad.size(); ++k)
-                Type(c.bad[k].first, saved[k]);
+            for (std::size_t k = 0; k < c.bad.size(); ++k) Type(c.bad[k].first, saved[k]);
             EXPECT_EQ(Fields(), fields);
             EXPECT_EQ(Log(), log);
         }
@@ -335,8 +329,7 @@ TEST_F(Nivelir, ReopeningContinuesTheNumbering) {
 }
 
 TEST_F(Nivelir, StationNumbersAreNotWidened) {
-    for (int k = 0; k < 10; ++k)
-        Click(Form6->Button1);
+    for (int k = 0; k < 10; ++k) Click(Form6->Button1);
     const std::vector<std::string> log = Log();
     ASSERT_EQ(log.size(), 41u);
     EXPECT_EQ(log[33].substr(0, 30), Sp(13) + "9" + Sp(5) + "1352" + Sp(7));
@@ -375,8 +368,7 @@ protected:
     std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
     static std::optional<std::string> ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return std::nullopt;
+        if (!in) return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     QTemporaryDir dir;

@@ -100,8 +100,7 @@ TEST_F(Obratnaya, LayoutAsDesigned) {
     QWidget* w = Form3->Button1;
     for (int k = 0; k < 13; ++k) {
         EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
-        do
-            w = w->nextInFocusChain();
+        do w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus));
     }
     EXPECT_EQ(w, Form3->Button1);
@@ -158,8 +157,7 @@ TEST_F(Obratnaya, Calculations) {
         Click(Form3->Button1);
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(Results(), c.labels);
-        for (std::size_t k = 0; k < c.edits.size(); ++k)
-            Type(c.edits[k].first, saved[k]);
+        for (std::size_t k = 0; k < c.edits.size(); ++k) Type(c.edits[k].first, saved[k]);
     }
 }
 
@@ -178,8 +176,7 @@ TEST_F(Obratnaya, FirstBadFieldInReadingOrderIsNamed) {
         EXPECT_EQ(errors[0], "'bad" + order[k]->objectName().toStdString() +
                                  "' is not a valid floating point value.");
         errors.clear();
-        for (std::size_t j = k; j < order.size(); ++j)
-            Type(order[j], saved[j - k]);
+        for (std::size_t j = k; j < order.size(); ++j) Type(order[j], saved[j - k]);
     }
 }
 

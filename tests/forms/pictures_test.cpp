@@ -25,9 +25,7 @@ const Picture kPictures[] = {
     {":/pictures/nivelir.svg", {271, 222}, {384, 207}, false},
 };
 
-double Aspect(QSizeF size) {
-    return size.width() / size.height();
-}
+double Aspect(QSizeF size) { return size.width() / size.height(); }
 
 // Where TImage draws a picture of `picture` size in an area of `area` size.
 QRectF Fitted(QSizeF picture, QSize area) {
@@ -67,8 +65,7 @@ TEST(Pictures, AreOpaqueOnTheirBackgroundInTheWindowArea) {
         int seeThrough = 0;
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
-                if (qAlpha(image.pixel(x, y)) != 255)
-                    ++seeThrough;
+                if (qAlpha(image.pixel(x, y)) != 255) ++seeThrough;
         EXPECT_EQ(seeThrough, 0);
 
         const QRgb corner = image.pixel(left, top);

@@ -18,15 +18,13 @@ const std::string kTwoLines = "4623630,0 8622929,2\r\n4623241,9 8622007,6\r\n";
 
 std::vector<std::string> Rows(const QListWidget* list) {
     std::vector<std::string> rows;
-    for (int k = 0; k < list->count(); ++k)
-        rows.push_back(list->item(k)->text().toStdString());
+    for (int k = 0; k < list->count(); ++k) rows.push_back(list->item(k)->text().toStdString());
     return rows;
 }
 
 std::vector<std::string> Entries(const QComboBox* box) {
     std::vector<std::string> entries;
-    for (int k = 0; k < box->count(); ++k)
-        entries.push_back(box->itemText(k).toStdString());
+    for (int k = 0; k < box->count(); ++k) entries.push_back(box->itemText(k).toStdString());
     return entries;
 }
 
@@ -53,8 +51,7 @@ protected:
         friend void PrintTo(const Lists& lists, std::ostream* os) {
             for (const auto* list : {&lists.x, &lists.y, &lists.Tn}) {
                 *os << '{';
-                for (const std::string& text : *list)
-                    *os << '"' << text << "\" ";
+                for (const std::string& text : *list) *os << '"' << text << "\" ";
                 *os << '}';
             }
         }
@@ -124,8 +121,7 @@ TEST_F(Poligon, LayoutAsDesigned) {
     QWidget* w = Form5->Edit1;
     for (int k = 0; k < 12; ++k) {
         EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
-        do
-            w = w->nextInFocusChain();
+        do w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus) || w->parentWidget() != Form5);
     }
     EXPECT_EQ(w, Form5->Edit1);
@@ -174,11 +170,9 @@ TEST_F(Poligon, FirstPressVariants) {
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!first)
-            Restart();
+        if (!first) Restart();
         first = false;
-        for (auto& [name, text] : c.edits)
-            Type(Form5->findChild<QLineEdit*>(name), text);
+        for (auto& [name, text] : c.edits) Type(Form5->findChild<QLineEdit*>(name), text);
         Press();
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(Shown(), c.shown);
@@ -241,15 +235,11 @@ TEST_F(Poligon, FailedPressChangesNothing) {
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!first)
-            Restart();
+        if (!first) Restart();
         first = false;
-        for (int k = 0; k < c.pressesBefore; ++k)
-            Press();
-        if (c.lastX)
-            SetLastRows(c.lastX, c.lastY);
-        for (auto& [name, text] : c.edits)
-            Type(Form5->findChild<QLineEdit*>(name), text);
+        for (int k = 0; k < c.pressesBefore; ++k) Press();
+        if (c.lastX) SetLastRows(c.lastX, c.lastY);
+        for (auto& [name, text] : c.edits) Type(Form5->findChild<QLineEdit*>(name), text);
         const Lists before = Shown();
         const double Tn = Form5->Tn;
         Press();
@@ -272,11 +262,9 @@ TEST_F(Poligon, NonFiniteLastPointStopsEveryLaterPress) {
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!first)
-            Restart();
+        if (!first) Restart();
         first = false;
-        for (auto& [name, text] : c.edits)
-            Type(Form5->findChild<QLineEdit*>(name), text);
+        for (auto& [name, text] : c.edits) Type(Form5->findChild<QLineEdit*>(name), text);
         Press();
         ASSERT_TRUE(errors.empty());
         const Lists after = Shown();
@@ -431,8 +419,7 @@ TEST_F(Poligon, FailedSaveReportsAndLeavesTheWindowAsItWas) {
 
 TEST_F(Poligon, SavingOntoAReadOnlyFile) {
     PrivateTmpfs tmpfs;
-    if (!tmpfs.Unavailable().empty())
-        GTEST_SKIP() << tmpfs.Unavailable();
+    if (!tmpfs.Unavailable().empty()) GTEST_SKIP() << tmpfs.Unavailable();
     WriteBytes(tmpfs / "1.txt", "old content\r\n");
     ASSERT_TRUE(tmpfs.MakeReadOnly());
     Press();

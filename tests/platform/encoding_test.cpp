@@ -77,8 +77,7 @@ TEST(Encoding, MissingCharactersAndBadSequencesBecomeOneQuestionMarkEach) {
 
 TEST(Encoding, TextLongerThanOneBuffer) {
     std::string text;
-    for (int k = 0; k < 20000; ++k)
-        text += k % 1000 == 999 ? "№" : "ж";
+    for (int k = 0; k < 20000; ++k) text += k % 1000 == 999 ? "№" : "ж";
     const std::string bytes = ConvertFromUtf8(text, "KOI8-R");
     ASSERT_EQ(bytes.size(), 20000u);
     for (std::size_t k = 0; k < bytes.size(); ++k)

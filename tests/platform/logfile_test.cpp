@@ -35,8 +35,7 @@ const std::vector<std::string> kFirstStation = {
 
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -84,8 +83,7 @@ TEST(LogFileText, WorkedLogInCp1251AndUtf8) {
     EXPECT_EQ(bytes.size(), 281u);
     EXPECT_EQ(bytes.substr(0, 3 + 70 + 2), "\xEF\xBB\xBF" + kHeader + "\r\n");
     std::string joined = kFirstStation[0];
-    for (std::size_t k = 1; k < kFirstStation.size(); ++k)
-        joined += "\r\n" + kFirstStation[k];
+    for (std::size_t k = 1; k < kFirstStation.size(); ++k) joined += "\r\n" + kFirstStation[k];
     EXPECT_EQ(bytes.substr(3), joined);
 }
 
@@ -148,8 +146,7 @@ TEST_F(LogFileWrite, SystemTextIsNotTranslated) {
         setenv("LANGUAGE", language->c_str(), 1);
     else
         unsetenv("LANGUAGE");
-    if (translated == "No such file or directory")
-        GTEST_SKIP() << "no Russian system messages";
+    if (translated == "No such file or directory") GTEST_SKIP() << "no Russian system messages";
     EXPECT_EQ(message,
               "Cannot create file \"" + Path("missing/a.txt") + "\". No such file or directory");
 }

@@ -38,10 +38,8 @@ private:
             return;
         }
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (dialog && asked_)
-            dialog->reject();
-        if (!dialog || done_)
-            return;
+        if (dialog && asked_) dialog->reject();
+        if (!dialog || done_) return;
         done_ = true;
         // Acted on from the dialog's own loop, so that this timer can still
         // see a box that the answer brings up.

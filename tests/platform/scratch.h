@@ -22,8 +22,7 @@ class TempDir {
 public:
     TempDir() {
         char name[] = "/tmp/geocalc-XXXXXX";
-        if (::mkdtemp(name))
-            path_ = name;
+        if (::mkdtemp(name)) path_ = name;
     }
     ~TempDir() {
         std::error_code ignored;
@@ -72,8 +71,7 @@ public:
         mounted_ = true;
     }
     ~PrivateTmpfs() {
-        if (mounted_)
-            ::umount2(dir_.Path().c_str(), MNT_DETACH);
+        if (mounted_) ::umount2(dir_.Path().c_str(), MNT_DETACH);
     }
 
     // Empty when the tmpfs is there; otherwise why not.
@@ -84,8 +82,7 @@ public:
     bool MakeImmutable(const std::string& name, const std::string& bytes) {
         WriteBytes(dir_ / name, bytes);
         const int fd = ::open((dir_ / name).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
+        if (fd < 0) return false;
         int flags = 0;
         bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
         flags |= FS_IMMUTABLE_FL;

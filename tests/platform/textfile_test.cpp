@@ -26,8 +26,7 @@ std::string Save(const std::string& path, const std::vector<std::string>& lines)
     try {
         TextFile file(path);
         step = "write";
-        for (const std::string& line : lines)
-            file.WriteLine(line);
+        for (const std::string& line : lines) file.WriteLine(line);
         step = "close";
         file.Close();
     } catch (const Failure& e) {
@@ -41,8 +40,7 @@ std::string PathOfLength(const std::string& dir, std::size_t units) {
     std::string path = dir;
     char fill = 'a';
     while (path.size() < units) {
-        if (path.size() != dir.size())
-            std::filesystem::create_directory(path);
+        if (path.size() != dir.size()) std::filesystem::create_directory(path);
         const std::size_t left = units - path.size() - 1;
         path += '/' + std::string(std::min<std::size_t>(left, 200), fill++);
     }
@@ -51,8 +49,7 @@ std::string PathOfLength(const std::string& dir, std::size_t units) {
 
 std::string Repeat(const std::string& text, int times) {
     std::string out;
-    for (int k = 0; k < times; ++k)
-        out += text;
+    for (int k = 0; k < times; ++k) out += text;
     return out;
 }
 
@@ -111,8 +108,7 @@ TEST(TextFile, FailuresOfRealFiles) {
     std::filesystem::create_directory(dir / "folder");
     // 200 Cyrillic letters: within 259 characters, but 400 bytes for one name.
     std::string longName;
-    for (int k = 0; k < 200; ++k)
-        longName += "ж";
+    for (int k = 0; k < 200; ++k) longName += "ж";
     struct Case {
         const char* name;
         std::string path;
@@ -160,8 +156,7 @@ TEST(TextFile, TooManyOpenFiles) {
 
 TEST(TextFile, ReadOnlyFileKeepsItsContent) {
     PrivateTmpfs tmpfs;
-    if (!tmpfs.Unavailable().empty())
-        GTEST_SKIP() << tmpfs.Unavailable();
+    if (!tmpfs.Unavailable().empty()) GTEST_SKIP() << tmpfs.Unavailable();
     ASSERT_TRUE(tmpfs.MakeImmutable("immutable.txt", "old content\r\n"));
     EXPECT_EQ(Save(tmpfs / "immutable.txt", {"1 2"}), "open: File access denied");
     EXPECT_EQ(ReadBytes(tmpfs / "immutable.txt"), "old content\r\n");
@@ -179,8 +174,7 @@ TEST(TextFile, PathLengthCountsUtf16Units) {
     std::string cyrillic = dir.Path() + '/' + Repeat("ж", 120);
     std::filesystem::create_directory(cyrillic);
     cyrillic += '/';
-    while (Utf16Length(cyrillic) < 250)
-        cyrillic += "ж";
+    while (Utf16Length(cyrillic) < 250) cyrillic += "ж";
     cyrillic += ".txt";
     // 63 four-byte characters are 126 UTF-16 units in 252 bytes.
     const std::string astral = Repeat("\U0001F600", 63);
