@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """What a screen reader finds in the running program, through AT-SPI.
 
-Run under a session bus and an X server:
-    xvfb-run -a dbus-run-session -- /usr/bin/python3 tests/a11y/atspi_check.py build/geocalc
+Run under a session bus and an X server (tests/a11y/run.sh sets up both):
+    tests/a11y/run.sh build/geocalc
 Opens every task window from the menu by its button's "Press" action, finds
 each edit field by its accessible name, computes, and reads the results as a
 screen reader would (a label's and a list row's name is its text).
