@@ -149,9 +149,16 @@ TEST(TextFile, TooManyOpenFiles) {
     low.rlim_cur = static_cast<rlim_t>(next);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     TempDir dir;
-    const std::string failure = Save(dir / "1.txt", {"1 2"});
+    std::string failure;
+    try {
+        TextFile file(dir / "1.txt");
+    } catch (const Failure& e) {
+        // Restored first: the sanitizers' runtime needs descriptors of its own.
+        ::setrlimit(RLIMIT_NOFILE, &old);
+        failure = e.Message();
+    }
     ::setrlimit(RLIMIT_NOFILE, &old);
-    EXPECT_EQ(failure, "open: Too many open files");
+    EXPECT_EQ(failure, "Too many open files");
 }
 
 TEST(TextFile, ReadOnlyFileKeepsItsContent) {
