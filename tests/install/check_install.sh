@@ -40,6 +40,9 @@ done
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Exec)" = geocalc ] || fail "Exec=$(entry Exec)"
 [ "$(entry Icon)" = "$id" ] || fail "Icon=$(entry Icon)"
+# Qt names an X11 window's class after the program, which is how a desktop
+# ties the running window to this entry.
+[ "$(entry StartupWMClass)" = "$(entry Exec)" ] || fail "StartupWMClass=$(entry StartupWMClass)"
 grep -qx 'Name\[ru\]=.*' "$desktop" || fail "no Russian Name"
 grep -qx 'Comment\[ru\]=.*' "$desktop" || fail "no Russian Comment"
 # Its hints count too: a Categories without a main category only hints.
