@@ -12,6 +12,7 @@ packages=(
     xvfb xauth imagemagick xdotool
     dbus dbus-bin at-spi2-core python3-gi python3-pyatspi gir1.2-atspi-2.0
     locales clang libclang-rt-14-dev
+    dpkg-dev desktop-file-utils appstream lintian file
 )
 
 missing=()
