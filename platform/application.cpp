@@ -85,6 +85,8 @@ TApplication::TApplication(int& argc, char** argv) {
     if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    // Ties the windows to the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.geocalc.GeoCalc"));
     QFont font = QApplication::font();
     font.setPixelSize(12);
     QApplication::setFont(font);
