@@ -13,6 +13,7 @@
 #include "platform/savedialog.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,47 @@ protected:
     static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     static std::string Text(const QLabel* label) { return label->text().toStdString(); }
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+    // Object names of the controls that Tab visits from `first`, `stops` of
+    // them and the one after.
+    static std::vector<std::string> TabChain(QWidget* first, int stops) {
+        std::vector<std::string> names;
+        const QWidget* window = first->window();
+        QWidget* w = first;
+        for (int k = 0; k <= stops; ++k) {
+            names.push_back(w->objectName().toStdString());
+            do w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || w->parentWidget() != window);
+        }
+        return names;
+    }
+
+    // No label's text is wider than the label.
+    static void ExpectNoLabelClipped(const QWidget* form) {
+        for (const QLabel* label : form->findChildren<QLabel*>()) {
+            SCOPED_TRACE(label->objectName().toStdString() + ": " + Text(label));
+            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
+                      label->width());
+        }
+    }
+
+    // With every field from the k-th on bad, the k-th is the one named.
+    void ExpectFirstBadFieldNamed(const std::vector<QLineEdit*>& order, QPushButton* calculate) {
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            SCOPED_TRACE(order[k]->objectName().toStdString());
+            std::vector<QString> saved;
+            for (std::size_t j = k; j < order.size(); ++j) {
+                saved.push_back(order[j]->text());
+                Type(order[j], "bad" + order[j]->objectName());
+            }
+            Click(calculate);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], "'bad" + order[k]->objectName().toStdString() +
+                                     "' is not a valid floating point value.");
+            errors.clear();
+            for (std::size_t j = k; j < order.size(); ++j) Type(order[j], saved[j - k]);
+        }
+    }
 
     std::unique_ptr<TApplication> app;
     std::vector<std::string> errors;                // texts the error box would show

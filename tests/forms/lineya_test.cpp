@@ -24,13 +24,6 @@ protected:
     std::vector<QLineEdit*> ReadingOrder() const {
         return {Form4->Edit1, Form4->Edit2, Form4->Edit4, Form4->Edit5, Form4->Edit3, Form4->Edit6};
     }
-    static void ExpectNoLabelClipped(const QWidget* form) {
-        for (const QLabel* label : form->findChildren<QLabel*>()) {
-            SCOPED_TRACE(label->objectName().toStdString() + ": " + Text(label));
-            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
-                      label->width());
-        }
-    }
 };
 
 TEST_F(Lineya, LayoutAsDesigned) {
@@ -83,13 +76,10 @@ TEST_F(Lineya, LayoutAsDesigned) {
     EXPECT_EQ(Form4->findChildren<QPushButton*>().size(), 2);
 
     // Tab order: the first eight rows, then round to the first again.
-    QWidget* w = Form4->Edit1;
-    for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
-        do w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus));
-    }
-    EXPECT_EQ(w, Form4->Edit1);
+    std::vector<std::string> chain;
+    for (int k = 0; k < 8; ++k) chain.push_back(rows[k].name);
+    chain.push_back(rows[0].name);
+    EXPECT_EQ(TabChain(Form4->Edit1, 8), chain);
 
     auto* image = Form4->findChild<TImage*>("Image1");
     ASSERT_NE(image, nullptr);
@@ -151,22 +141,7 @@ TEST_F(Lineya, Calculations) {
 }
 
 TEST_F(Lineya, FirstBadFieldInReadingOrderIsNamed) {
-    // With every field from the k-th on bad, the k-th is the one named.
-    const std::vector<QLineEdit*> order = ReadingOrder();
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        SCOPED_TRACE(order[k]->objectName().toStdString());
-        std::vector<QString> saved;
-        for (std::size_t j = k; j < order.size(); ++j) {
-            saved.push_back(order[j]->text());
-            Type(order[j], "bad" + order[j]->objectName());
-        }
-        Click(Form4->Button1);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0], "'bad" + order[k]->objectName().toStdString() +
-                                 "' is not a valid floating point value.");
-        errors.clear();
-        for (std::size_t j = k; j < order.size(); ++j) Type(order[j], saved[j - k]);
-    }
+    ExpectFirstBadFieldNamed(ReadingOrder(), Form4->Button1);
 }
 
 TEST_F(Lineya, FailedPressChangesNoLabel) {

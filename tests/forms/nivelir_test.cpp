@@ -127,13 +127,10 @@ TEST_F(Nivelir, LayoutAsDesigned) {
         }
     }
     // Tab order: the first ten rows, then round to the first again.
-    QWidget* w = Form6->Edit1;
-    for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
-        do w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus));
-    }
-    EXPECT_EQ(w, Form6->Edit1);
+    std::vector<std::string> chain;
+    for (int k = 0; k < 10; ++k) chain.push_back(rows[k].name);
+    chain.push_back(rows[0].name);
+    EXPECT_EQ(TabChain(Form6->Edit1, 10), chain);
 
     EXPECT_TRUE(Form6->Edit5->isReadOnly());
     EXPECT_FALSE(Form6->Edit6->isReadOnly());

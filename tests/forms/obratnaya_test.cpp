@@ -25,13 +25,6 @@ protected:
         return {Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4,  Form3->Edit5, Form3->Edit6,
                 Form3->Edit7, Form3->Edit8, Form3->Edit9, Form3->Edit10, Form3->Edit11};
     }
-    static void ExpectNoLabelClipped(const QWidget* form) {
-        for (const QLabel* label : form->findChildren<QLabel*>()) {
-            SCOPED_TRACE(label->objectName().toStdString() + ": " + Text(label));
-            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
-                      label->width());
-        }
-    }
 };
 
 const std::vector<std::string> kInitialResults = {"6267800,7", "7622234,0", "7622234,0",
@@ -97,13 +90,10 @@ TEST_F(Obratnaya, LayoutAsDesigned) {
     EXPECT_EQ(Form3->findChildren<QPushButton*>().size(), 2);
 
     // Tab order: the first thirteen rows, then round to the first again.
-    QWidget* w = Form3->Button1;
-    for (int k = 0; k < 13; ++k) {
-        EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
-        do w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus));
-    }
-    EXPECT_EQ(w, Form3->Button1);
+    std::vector<std::string> chain;
+    for (int k = 0; k < 13; ++k) chain.push_back(rows[k].name);
+    chain.push_back(rows[0].name);
+    EXPECT_EQ(TabChain(Form3->Button1, 13), chain);
 
     auto* image = Form3->findChild<TImage*>("Image1");
     ASSERT_NE(image, nullptr);
@@ -162,22 +152,7 @@ TEST_F(Obratnaya, Calculations) {
 }
 
 TEST_F(Obratnaya, FirstBadFieldInReadingOrderIsNamed) {
-    // With every field from the k-th on bad, the k-th is the one named.
-    const std::vector<QLineEdit*> order = ReadingOrder();
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        SCOPED_TRACE(order[k]->objectName().toStdString());
-        std::vector<QString> saved;
-        for (std::size_t j = k; j < order.size(); ++j) {
-            saved.push_back(order[j]->text());
-            Type(order[j], "bad" + order[j]->objectName());
-        }
-        Click(Form3->Button1);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0], "'bad" + order[k]->objectName().toStdString() +
-                                 "' is not a valid floating point value.");
-        errors.clear();
-        for (std::size_t j = k; j < order.size(); ++j) Type(order[j], saved[j - k]);
-    }
+    ExpectFirstBadFieldNamed(ReadingOrder(), Form3->Button1);
 }
 
 TEST_F(Obratnaya, FailedPressChangesNoLabel) {

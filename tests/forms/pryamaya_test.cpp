@@ -70,13 +70,10 @@ TEST_F(Pryamaya, LayoutAsDesigned) {
         }
     }
     // Tab order: the first twelve rows, then round to the first again.
-    QWidget* w = Form2->Button1;
-    for (int k = 0; k < 12; ++k) {
-        EXPECT_EQ(w->objectName().toStdString(), rows[k].name);
-        do w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus));
-    }
-    EXPECT_EQ(w, Form2->Button1);
+    std::vector<std::string> chain;
+    for (int k = 0; k < 12; ++k) chain.push_back(rows[k].name);
+    chain.push_back(rows[0].name);
+    EXPECT_EQ(TabChain(Form2->Button1, 12), chain);
 
     auto* image = Form2->findChild<TImage*>("Image1");
     ASSERT_NE(image, nullptr);

@@ -197,3 +197,17 @@ TEST_F(Lifecycle, AFailureInOneWindowLeavesAllWorking) {
 }
 
 } // namespace
+
+namespace {
+
+class Look : public AppFixture {};
+
+TEST_F(Look, NoLabelTextIsClippedInAnyWindow) {
+    for (TForm* form : std::initializer_list<TForm*>{Form1, Form2, Form3, Form4, Form5, Form6}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->Show();
+        ExpectNoLabelClipped(form);
+    }
+}
+
+} // namespace
