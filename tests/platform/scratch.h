@@ -1,5 +1,6 @@
-// Scratch files for the file tests: a temporary folder, file contents, and
-// read-only files made on a tmpfs that only this process sees.
+// Scratch files for the file tests: a temporary folder, file contents,
+// read-only files made on a tmpfs that only this process sees, and
+// permission bits that hold for root too.
 #pragma once
 
 #include <cerrno>
@@ -11,10 +12,12 @@
 #include <string>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 // A fresh folder under /tmp, removed with everything in it.
@@ -59,12 +62,14 @@ inline bool Exists(const std::string& path) {
 // do not stop a write; a read-only mount and the immutable flag do.
 class PrivateTmpfs {
 public:
-    PrivateTmpfs() {
+    // `size` as tmpfs takes it: "1m", "64k".
+    explicit PrivateTmpfs(const std::string& size = "1m") {
         if (!EnterPrivateNamespace()) {
             why_ = std::string("no private mount namespace: ") + std::strerror(errno);
             return;
         }
-        if (::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, "size=1m") != 0) {
+        const std::string options = "size=" + size;
+        if (::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, options.c_str()) != 0) {
             why_ = std::string("cannot mount tmpfs: ") + std::strerror(errno);
             return;
         }
@@ -106,4 +111,28 @@ private:
     TempDir dir_;
     std::string why_;
     bool mounted_ = false;
+};
+
+// While it lives, this thread's file access obeys the permission bits even
+// as root: the capabilities that override them are out of its effective set.
+class PermissionBitsApply {
+public:
+    PermissionBitsApply() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ok_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~PermissionBitsApply() {
+        if (ok_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionBitsApply(const PermissionBitsApply&) = delete;
+    PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
+
+    bool ok() const { return ok_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool ok_ = false;
 };
