@@ -3,6 +3,7 @@
 #include "calc/levelling.h"
 #include "calc/numtext.h"
 #include "platform/controls.h"
+#include "platform/encoding.h"
 #include "platform/image.h"
 #include "platform/logfile.h"
 #include "platform/memo.h"
@@ -97,7 +98,8 @@ void TForm6::Button1Click() {
 
 void TForm6::Button2Click() {
     if (!SaveDialog1.Execute(this)) return;
-    SaveLogFile(SaveDialog1.FileName, Lines(Memo1));
+    WriteLogFile(SaveDialog1.FileName, SystemEncoding(),
+                 [this](const auto& piece) { JoinLines(Memo1, "\r\n", piece); });
 }
 
 void TForm6::Button3Click() { close(); }

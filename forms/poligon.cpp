@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <string>
+
 TForm5* Form5 = nullptr;
 
 TForm5::TForm5() : TForm("Form5", QStringLiteral("Form5"), 384, 567) {
@@ -88,7 +90,13 @@ void TForm5::Button2Click() { close(); }
 void TForm5::Button3Click() {
     if (!SaveDialog1.Execute(this)) return;
     TextFile file(SaveDialog1.FileName);
-    for (int j = 0; j < ListBox1->count(); ++j)
-        file.WriteLine(ItemText(ListBox1, j) + ' ' + ItemText(ListBox2, j));
+    std::string line;
+    for (int j = 0; j < ListBox1->count(); ++j) {
+        line.clear();
+        AppendItemText(ListBox1, j, line);
+        line += ' ';
+        AppendItemText(ListBox2, j, line);
+        file.WriteLine(line);
+    }
     file.Close();
 }

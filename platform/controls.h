@@ -47,6 +47,8 @@ void AddItem(QComboBox* box, std::string_view text);
 void AddItem(QListWidget* list, std::string_view text);
 // The text of a row; empty when there is no such row.
 std::string ItemText(const QListWidget* list, int row);
+// The same, appended to `out`.
+void AppendItemText(const QListWidget* list, int row, std::string& out);
 
 std::string Text(const QLineEdit* edit);
 void SetText(QLineEdit* edit, std::string_view text);

@@ -6,8 +6,8 @@
 #include <langinfo.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -45,67 +45,108 @@ std::size_t CharacterLength(const char* text, std::size_t size) {
     return length;
 }
 
-class Converter {
-public:
-    explicit Converter(const std::string& encoding) : cd_(iconv_open(encoding.c_str(), "UTF-8")) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            std::string message = "Unknown text encoding ";
-            message += encoding;
-            throw Failure(std::move(message));
+// Well-formed UTF-8 as iconv reads it: shortest forms only, no surrogates,
+// nothing above U+10FFFF. ASCII is checked eight bytes at a time.
+bool IsWellFormedUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        std::uint64_t eight;
+        if (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080u) == 0)) {
+            p += 8;
+            continue;
         }
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    std::string Convert(std::string_view text) {
-        std::string out;
-        std::vector<char> buffer(4096);
-        char* in = const_cast<char*>(text.data());
-        std::size_t inLeft = text.size();
-        while (inLeft > 0) {
-            char* to = buffer.data();
-            std::size_t toLeft = buffer.size();
-            const std::size_t r = iconv(cd_, &in, &inLeft, &to, &toLeft);
-            const int error = r == static_cast<std::size_t>(-1) ? errno : 0;
-            out.append(buffer.data(), buffer.size() - toLeft);
-            if (error == EILSEQ || error == EINVAL) {
-                // The character stays unconverted: write the substitute, skip it.
-                const std::size_t skip = CharacterLength(in, inLeft);
-                in += skip;
-                inLeft -= skip;
-                Substitute(out);
-            } else if (error != 0 && error != E2BIG) {
-                throw Failure(std::strerror(error));
-            }
+        const unsigned lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
         }
-        // Return to the initial shift state of a stateful encoding.
-        char* to = buffer.data();
-        std::size_t toLeft = buffer.size();
-        iconv(cd_, nullptr, nullptr, &to, &toLeft);
-        out.append(buffer.data(), buffer.size() - toLeft);
-        return out;
+        std::ptrdiff_t length;
+        char32_t code, least;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, code = lead & 0x1F, least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, code = lead & 0x0F, least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, code = lead & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p < length) return false;
+        for (std::ptrdiff_t k = 1; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            code = code << 6 | (p[k] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        p += length;
     }
-
-private:
-    // "?" in the target encoding, through the same conversion.
-    void Substitute(std::string& out) {
-        char mark[] = "?";
-        char* in = mark;
-        std::size_t inLeft = 1;
-        char bytes[16];
-        char* to = bytes;
-        std::size_t toLeft = sizeof bytes;
-        if (iconv(cd_, &in, &inLeft, &to, &toLeft) == static_cast<std::size_t>(-1))
-            out += '?';
-        else
-            out.append(bytes, sizeof bytes - toLeft);
-    }
-
-    iconv_t cd_;
-};
+    return true;
+}
 
 } // namespace
+
+TextConverter::TextConverter(const std::string& encoding)
+    : cd_(iconv_open(encoding.c_str(), "UTF-8")), utf8_(IsUtf8(encoding)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+        std::string message = "Unknown text encoding ";
+        message += encoding;
+        throw Failure(std::move(message));
+    }
+}
+
+TextConverter::~TextConverter() { iconv_close(static_cast<iconv_t>(cd_)); }
+
+void TextConverter::Convert(std::string_view text, std::string& out) {
+    // Well-formed UTF-8 into UTF-8 comes out as it went in.
+    if (utf8_ && IsWellFormedUtf8(text)) {
+        out.append(text);
+        return;
+    }
+    const auto cd = static_cast<iconv_t>(cd_);
+    char buffer[16384];
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        const std::size_t r = iconv(cd, &in, &inLeft, &to, &toLeft);
+        const int error = r == static_cast<std::size_t>(-1) ? errno : 0;
+        out.append(buffer, sizeof buffer - toLeft);
+        if (error == EILSEQ || error == EINVAL) {
+            // The character stays unconverted: write the substitute, skip it.
+            const std::size_t skip = CharacterLength(in, inLeft);
+            in += skip;
+            inLeft -= skip;
+            Substitute(out);
+        } else if (error != 0 && error != E2BIG) {
+            throw Failure(std::strerror(error));
+        }
+    }
+}
+
+void TextConverter::Finish(std::string& out) {
+    // Return to the initial shift state of a stateful encoding.
+    char buffer[64];
+    char* to = buffer;
+    std::size_t toLeft = sizeof buffer;
+    iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, &to, &toLeft);
+    out.append(buffer, sizeof buffer - toLeft);
+}
+
+void TextConverter::Substitute(std::string& out) {
+    // "?" in the target encoding, through the same conversion.
+    char mark[] = "?";
+    char* in = mark;
+    std::size_t inLeft = 1;
+    char bytes[16];
+    char* to = bytes;
+    std::size_t toLeft = sizeof bytes;
+    if (iconv(static_cast<iconv_t>(cd_), &in, &inLeft, &to, &toLeft) ==
+        static_cast<std::size_t>(-1))
+        out += '?';
+    else
+        out.append(bytes, sizeof bytes - toLeft);
+}
 
 std::string EncodingForCodeset(std::string_view codeset) {
     if (codeset.empty() || IsAscii(codeset)) return "UTF-8";
@@ -126,5 +167,9 @@ std::string Preamble(std::string_view encoding) {
 }
 
 std::string ConvertFromUtf8(std::string_view text, const std::string& encoding) {
-    return Converter(encoding).Convert(text);
+    TextConverter converter(encoding);
+    std::string out;
+    converter.Convert(text, out);
+    converter.Finish(out);
+    return out;
 }

@@ -18,3 +18,25 @@ std::string Preamble(std::string_view encoding);
 // the encoding lacks, or a malformed byte sequence, is written as "?".
 // Throws Failure only when iconv does not know the encoding.
 std::string ConvertFromUtf8(std::string_view text, const std::string& encoding);
+
+// The same conversion piece by piece, the encoding's state kept between
+// pieces; each piece holds whole characters.
+class TextConverter {
+public:
+    // Throws Failure when iconv does not know the encoding.
+    explicit TextConverter(const std::string& encoding);
+    ~TextConverter();
+    TextConverter(const TextConverter&) = delete;
+    TextConverter& operator=(const TextConverter&) = delete;
+
+    // Appends the piece, converted, to `out`.
+    void Convert(std::string_view utf8, std::string& out);
+    // Appends what takes a stateful encoding back to its initial state.
+    void Finish(std::string& out);
+
+private:
+    void Substitute(std::string& out);
+
+    void* cd_;
+    bool utf8_;
+};

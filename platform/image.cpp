@@ -11,11 +11,18 @@ TImage::TImage(QWidget* parent, const char* name, int left, int top, int width, 
 
 void TImage::SetPicture(const QString& path) {
     delete renderer_;
-    renderer_ = new QSvgRenderer(path, this);
+    renderer_ = nullptr;
+    path_ = path;
     update();
 }
 
-bool TImage::HasPicture() const { return renderer_ && renderer_->isValid(); }
+QSvgRenderer* TImage::Renderer() const {
+    if (!renderer_ && !path_.isEmpty())
+        renderer_ = new QSvgRenderer(path_, const_cast<TImage*>(this));
+    return renderer_;
+}
+
+bool TImage::HasPicture() const { return Renderer() && renderer_->isValid(); }
 
 QRectF TImage::PictureRect() const {
     if (!HasPicture()) return {};

@@ -11,7 +11,8 @@ class TImage : public QWidget {
 public:
     TImage(QWidget* parent, const char* name, int left, int top, int width, int height);
 
-    // Loads the picture from a resource path such as ":/pictures/x.svg".
+    // Takes the picture from a resource path such as ":/pictures/x.svg";
+    // it is read when first needed, so hidden windows cost nothing at start.
     void SetPicture(const QString& path);
     bool HasPicture() const;
     // Where the picture is drawn within the area.
@@ -21,5 +22,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QSvgRenderer* renderer_ = nullptr;
+    QSvgRenderer* Renderer() const;
+
+    QString path_;
+    mutable QSvgRenderer* renderer_ = nullptr;
 };

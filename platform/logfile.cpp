@@ -27,15 +27,7 @@ std::string SystemErrorText(int error) {
     throw Failure(std::move(message));
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+constexpr std::size_t kBufferSize = 1 << 16;
 
 } // namespace
 
@@ -48,23 +40,79 @@ std::string LogFileBytes(const std::vector<std::string>& lines, const std::strin
     return Preamble(encoding) + ConvertFromUtf8(text, encoding);
 }
 
-void WriteNewFile(const std::string& path, std::string_view bytes) {
+LogFile::LogFile(const std::string& path) {
     // open() would stop at an embedded NUL and create another file.
     if (path.find('\0') != std::string::npos) ThrowCannotCreate(path, EINVAL);
-    int fd;
     // Non-blocking, so that a FIFO without a reader fails instead of hanging.
-    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) ThrowCannotCreate(path, errno);
-    const int flags = ::fcntl(fd, F_GETFL);
-    bool ok = flags != -1 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1;
-    ok = ok && WriteAll(fd, bytes);
+    do fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) ThrowCannotCreate(path, errno);
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags == -1 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == -1) Fail();
+    buffer_.reserve(kBufferSize);
+}
+
+LogFile::~LogFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void LogFile::Write(std::string_view bytes) {
+    buffer_ += bytes;
+    if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void LogFile::Close() {
+    Flush();
     // Deferred write errors show here; devices that cannot sync say EINVAL.
-    ok = ok && (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS);
-    if (::close(fd) != 0) ok = false;
-    if (!ok) throw Failure("Stream write error");
+    const bool synced = ::fsync(fd_) == 0 || errno == EINVAL || errno == EROFS;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || !synced) throw Failure("Stream write error");
+}
+
+void LogFile::Flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd_, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail();
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    buffer_.clear();
+}
+
+void LogFile::Fail() {
+    ::close(fd_);
+    fd_ = -1;
+    throw Failure("Stream write error");
+}
+
+void WriteNewFile(const std::string& path, std::string_view bytes) {
+    LogFile file(path);
+    file.Write(bytes);
+    file.Close();
+}
+
+void WriteLogFile(const std::string& path, const std::string& encoding, const LogText& text) {
+    // An unknown encoding is refused before the file is touched.
+    TextConverter converter(encoding);
+    LogFile file(path);
+    std::string converted = Preamble(encoding);
+    text([&](std::string_view piece) {
+        converter.Convert(piece, converted);
+        file.Write(converted);
+        converted.clear();
+    });
+    converter.Finish(converted);
+    file.Write(converted);
+    file.Close();
 }
 
 void SaveLogFile(const std::string& path, const std::vector<std::string>& lines) {
-    WriteNewFile(path, LogFileBytes(lines, SystemEncoding()));
+    WriteLogFile(path, SystemEncoding(), [&lines](const auto& piece) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (k > 0) piece("\r\n");
+            piece(lines[k]);
+        }
+    });
 }

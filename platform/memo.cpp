@@ -5,7 +5,10 @@
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const char* text) {
@@ -33,6 +36,49 @@ std::vector<std::string> Lines(const QPlainTextEdit* memo) {
             lines.push_back(ToUtf8(line));
     }
     return lines;
+}
+
+void JoinLines(const QPlainTextEdit* memo, std::string_view lineBreak,
+               const std::function<void(std::string_view)>& piece) {
+    const QTextDocument* document = memo->document();
+    // The last block's separator is not part of the text.
+    const int length = document->characterCount() - 1;
+    QTextCursor cursor(const_cast<QTextDocument*>(document));
+    std::string utf8;
+    constexpr int kStretch = 16384;
+    for (int from = 0; from < length;) {
+        int to = std::min(length, from + kStretch);
+        // A surrogate pair stays in one stretch.
+        if (to < length && document->characterAt(to - 1).isHighSurrogate()) --to;
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        // The raw characters: blocks end in U+2029, soft breaks are U+2028,
+        // no-break spaces stay.
+        const QString text = cursor.selectedText();
+        const QChar* const begin = text.constData();
+        const QChar* const end = begin + text.size();
+        utf8.clear();
+        for (const QChar* c = begin; c < end;) {
+            const char16_t unit = c->unicode();
+            if (unit < 0x80) {
+                utf8 += static_cast<char>(unit);
+                ++c;
+            } else if (unit == QChar::ParagraphSeparator || unit == QChar::LineSeparator) {
+                utf8 += lineBreak;
+                ++c;
+            } else {
+                // Other characters as ToUtf8 writes them, a run at a time.
+                const QChar* run = c;
+                while (c < end && c->unicode() >= 0x80 &&
+                       c->unicode() != QChar::ParagraphSeparator &&
+                       c->unicode() != QChar::LineSeparator)
+                    ++c;
+                utf8 += ToUtf8(QString(run, c - run));
+            }
+        }
+        piece(utf8);
+        from = to;
+    }
 }
 
 void AddLine(QPlainTextEdit* memo, std::string_view line) {

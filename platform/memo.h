@@ -2,6 +2,7 @@
 // paragraphs, shown in a fixed-pitch font so that columns line up.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, in
 
 // The lines as the user sees them, in UTF-8; an empty memo is one empty line.
 std::vector<std::string> Lines(const QPlainTextEdit* memo);
+
+// The same lines joined by `lineBreak`, handed to `piece` in UTF-8 pieces of
+// whole characters, read straight from the document a stretch at a time:
+// no line and no copy of the whole text is made.
+void JoinLines(const QPlainTextEdit* memo, std::string_view lineBreak,
+               const std::function<void(std::string_view)>& piece);
 
 // Adds a line after the last one, whatever the memo then holds.
 void AddLine(QPlainTextEdit* memo, std::string_view line);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 4096;
+constexpr std::size_t kBufferSize = 1 << 16;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "forms/app_fixture.h"
 #include "forms/window_texts.h"
 
+#include "calc/failure.h"
 #include "platform/encoding.h"
 #include "platform/locale_guard.h"
 #include "platform/logfile.h"
@@ -166,8 +167,15 @@ TEST_F(FileFaults, EachWindowReportsItsFailureAndKeepsItsData) {
         EXPECT_TRUE(bits->ok());
         return [bits]() mutable { bits.reset(); };
     };
-    // The next descriptor lies at the limit.
+    // The next descriptor lies at the limit. UBSan checks an object's type
+    // the first time through a pipe, which it cannot open then: it meets
+    // Failure beforehand.
     const auto noDescriptorLeft = [] {
+        try {
+            throw Failure("");
+        } catch (const Failure& e) {
+            EXPECT_EQ(e.Message(), "");
+        }
         const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ::close(next);
         rlimit old{};

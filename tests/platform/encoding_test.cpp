@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,49 @@ TEST(Encoding, TextLongerThanOneBuffer) {
     ASSERT_EQ(bytes.size(), 20000u);
     for (std::size_t k = 0; k < bytes.size(); ++k)
         ASSERT_EQ(bytes[k], k % 1000 == 999 ? '?' : '\xD6') << k;
+}
+
+TEST(Encoding, Utf8IntoUtf8KeepsWhatIconvKeeps) {
+    const std::string a(1000, 'a'), b(1000, 'b');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"last two-byte, three-byte and four-byte forms", "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF",
+         "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF"},
+        {"first forms", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80",
+         "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80"},
+        {"around the surrogates", "\xED\x9F\xBF\xEE\x80\x80", "\xED\x9F\xBF\xEE\x80\x80"},
+        {"a surrogate",
+         "a\xED\xA0\x80"
+         "b",
+         "a?b"},
+        {"overlong forms", "\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80", "???"},
+        // iconv reads the old 31-bit forms as they were.
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
+        {"a stray byte amid long ASCII", a + "\xFF" + b, a + "?" + b},
+        {"a cut sequence after long ASCII", a + "\xE2\x82", a + "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConvertFromUtf8(c.text, "UTF-8"), c.bytes);
+    }
+}
+
+TEST(Encoding, PieceByPieceAsAWhole) {
+    // Whole characters per piece; KOI-8 substitutes, ISO-2022-JP keeps a state.
+    const std::vector<std::string> pieces = {"№ст ", "", "日本", "abc", "ж", "\r\n", "€😀", "日"};
+    std::string whole;
+    for (const std::string& piece : pieces) whole += piece;
+    for (const char* encoding : {"UTF-8", "CP1251", "KOI8-R", "ISO-2022-JP"}) {
+        SCOPED_TRACE(encoding);
+        TextConverter converter(encoding);
+        std::string out;
+        for (const std::string& piece : pieces) converter.Convert(piece, out);
+        converter.Finish(out);
+        EXPECT_EQ(out, ConvertFromUtf8(whole, encoding));
+    }
 }
 
 TEST(Encoding, UnknownEncodingIsRefused) {

@@ -151,6 +151,35 @@ TEST_F(LogFileWrite, SystemTextIsNotTranslated) {
               "Cannot create file \"" + Path("missing/a.txt") + "\". No such file or directory");
 }
 
+TEST_F(LogFileWrite, TextWrittenAsItComesIsTheWholeLogConverted) {
+    // Longer than the file's buffer, with characters KOI8-R lacks.
+    std::vector<std::string> lines = kFirstStation;
+    for (int k = 0; k < 3000; ++k) lines.push_back("€ " + kFirstStation[k % 4 + 1]);
+    const std::string path = Path("poligon.txt");
+    for (const char* encoding : {"UTF-8", "CP1251", "KOI8-R"}) {
+        SCOPED_TRACE(encoding);
+        // One piece per line and break, then one character per piece.
+        WriteLogFile(path, encoding, [&lines](const auto& piece) {
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                if (k > 0) piece("\r\n");
+                piece(lines[k]);
+            }
+        });
+        EXPECT_EQ(ReadFile(path), LogFileBytes(lines, encoding));
+        WriteLogFile(path, encoding, [](const auto& piece) {
+            for (const char* c : {"№", "с", "т", " ", "1", "\r", "\n", "€"}) piece(c);
+        });
+        EXPECT_EQ(ReadFile(path), LogFileBytes({"№ст 1", "€"}, encoding));
+        WriteLogFile(path, encoding, [](const auto&) {});
+        EXPECT_EQ(ReadFile(path), LogFileBytes({}, encoding));
+    }
+    // An unknown encoding is refused before the file is touched.
+    const std::string other = Path("other.txt");
+    EXPECT_THROW(WriteLogFile(other, "NO-SUCH-ENCODING", [](const auto& piece) { piece("a"); }),
+                 Failure);
+    EXPECT_FALSE(ReadFile(other));
+}
+
 TEST_F(LogFileWrite, FullDeviceIsAStreamWriteError) {
     EXPECT_EQ(FailureOf("/dev/full", "text"), "Stream write error");
     // A device that cannot sync is no failure in itself.

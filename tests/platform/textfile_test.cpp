@@ -139,6 +139,10 @@ TEST(TextFile, FullDiskWhileTheBufferFills) {
 }
 
 TEST(TextFile, TooManyOpenFiles) {
+    // UBSan checks an object's type the first time through a pipe, which it
+    // cannot open without a descriptor: let it meet Failure beforehand.
+    TempDir dir;
+    ASSERT_NE(Save(dir / "missing/1.txt", {}), "");
     // The next descriptor lies at the limit.
     const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(next, 0);
@@ -148,7 +152,6 @@ TEST(TextFile, TooManyOpenFiles) {
     rlimit low = old;
     low.rlim_cur = static_cast<rlim_t>(next);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    TempDir dir;
     std::string failure;
     try {
         TextFile file(dir / "1.txt");
