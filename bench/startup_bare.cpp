@@ -1,0 +1,16 @@
+// The baseline of start-up: a bare Qt Widgets program that shows one empty
+// window of the main window's size, up to its first paint.
+#include "bench/first_paint.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Form1"));
+    window.resize(384, 567);
+    new QuitOnFirstPaint(&window);
+    window.show();
+    return QApplication::exec();
+}
