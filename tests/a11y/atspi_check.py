@@ -107,7 +107,11 @@ def main():
     process = subprocess.Popen([program], env=env)
     try:
         name = os.path.basename(program)
-        app = wait_for(lambda: find_app(name))
+        app = wait_for(lambda: find_app(name) or process.poll() is not None)
+        if process.poll() is not None:
+            # It could not start here (no usable display): not a finding.
+            print("the program ended before it was on the bus")
+            sys.exit(2)
         check(app is not None, "the application is on the bus as " + name)
         if app is None:
             return

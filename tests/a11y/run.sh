@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs the AT-SPI check on its own X server (Xvfb picks a free display) and
-# its own session bus: tests/a11y/run.sh <program>. A server that goes away
-# under the check (another job's) earns one more try.
+# its own session bus: tests/a11y/run.sh <program>. A server that takes no
+# client, or goes away under the check, earns another try.
 set -uo pipefail
 here=$(dirname "$0")
 
@@ -18,6 +18,20 @@ attempt() {
         return 2
     fi
     rm -f "$fifo"
+    # The server must take a client before the program starts.
+    local ready=""
+    for _ in $(seq 50); do
+        if DISPLAY=:$display xdotool getdisplaygeometry >/dev/null 2>&1; then
+            ready=1
+            break
+        fi
+        sleep 0.2
+    done
+    if [ -z "$ready" ]; then
+        echo "display :$display takes no client"
+        kill $xvfb 2>/dev/null
+        return 2
+    fi
     DISPLAY=:$display dbus-run-session -- /usr/bin/python3 "$here/atspi_check.py" "$1"
     status=$?
     if ! kill -0 $xvfb 2>/dev/null; then status=2; fi
@@ -26,11 +40,11 @@ attempt() {
     return $status
 }
 
-attempt "$1"
-status=$?
-if [ $status -eq 2 ]; then
-    echo "the X server went away; trying once more"
+status=2
+for try in 1 2 3; do
     attempt "$1"
     status=$?
-fi
+    [ $status -eq 2 ] || break
+    echo "no usable X server (try $try); trying again"
+done
 exit $status
