@@ -11,6 +11,15 @@
 
 TForm1* Form1 = nullptr;
 
+void RegisterForms(TApplication& app) {
+    app.CreateForm(Form1);
+    app.CreateForm(Form2);
+    app.CreateForm(Form3);
+    app.CreateForm(Form4);
+    app.CreateForm(Form5);
+    app.CreateForm(Form6);
+}
+
 TForm1::TForm1() : TForm("Form1", QStringLiteral("Form1"), 384, 567) {
     Button1 = NewButton(this, "Button1", 0, 0, 384, 44, "Прямая засечка");
     Button2 = NewButton(this, "Button2", 0, 44, 384, 44, "Обратная засечка");

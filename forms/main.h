@@ -24,3 +24,7 @@ public:
 };
 
 extern TForm1* Form1;
+
+// Registers the six windows for creation, in order: Form1 (the main window)
+// to Form6.
+void RegisterForms(TApplication& app);

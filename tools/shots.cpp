@@ -17,12 +17,7 @@
 int main(int argc, char* argv[]) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TApplication app(argc, argv);
-    app.CreateForm(Form1);
-    app.CreateForm(Form2);
-    app.CreateForm(Form3);
-    app.CreateForm(Form4);
-    app.CreateForm(Form5);
-    app.CreateForm(Form6);
+    RegisterForms(app);
     app.CreateForms();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(folder);

@@ -45,12 +45,7 @@ protected:
         static char name[] = "geocalc";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<TApplication>(argc, argv);
-        app->CreateForm(Form1);
-        app->CreateForm(Form2);
-        app->CreateForm(Form3);
-        app->CreateForm(Form4);
-        app->CreateForm(Form5);
-        app->CreateForm(Form6);
+        RegisterForms(*app);
         app->CreateForms();
         app->ShowMainForm();
     }
