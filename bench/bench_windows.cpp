@@ -122,11 +122,24 @@ void BM_TraversePress(benchmark::State& state) {
     FailOnErrors(state);
 }
 
-int Stations() { return (Form6->Memo1->document()->blockCount() - 1) / 4; }
+int Stations(const TForm6* form = Form6) { return (form->Memo1->document()->blockCount() - 1) / 4; }
 
-void SetStations(int stations) {
-    while (Stations() < stations) Form6->Button1->click();
+void SetStations(int stations, TForm6* form = Form6) {
+    while (Stations(form) < stations) form->Button1->click();
     Settle();
+}
+
+// A levelling window of its own, shown, whose log grows by presses only, as
+// a user's does; the press benchmarks trim Form6's log between presses.
+TForm6* LogWindow() {
+    static TForm6* const window = [] {
+        auto* form = new TForm6;
+        form->FormCreate();
+        form->Show();
+        Settle();
+        return form;
+    }();
+    return window;
 }
 
 // Removes the last station's four lines and the line break before them.
@@ -163,7 +176,7 @@ std::string TraverseBytes() {
     return bytes;
 }
 
-std::string LogBytes() { return LogFileBytes(Lines(Form6->Memo1), SystemEncoding()); }
+std::string LogBytes() { return LogFileBytes(Lines(LogWindow()->Memo1), SystemEncoding()); }
 
 void WriteWithFwrite(const std::string& bytes, bool sync) {
     std::FILE* file = std::fopen(g_savePath.c_str(), "wb");
@@ -188,14 +201,32 @@ void BM_FwriteTraverse(benchmark::State& state) {
 }
 
 void BM_SaveLog(benchmark::State& state) {
-    SetStations(kLong);
-    for (auto _ : state) Form6->Button2->click();
+    TForm6* form = LogWindow();
+    SetStations(kLong, form);
+    for (auto _ : state) form->Button2->click();
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LogBytes().size()));
+    FailOnErrors(state);
+}
+
+// The first save after the user has changed the log anywhere but at its end:
+// a character typed into the first line and taken out again.
+void BM_SaveLogAfterEdit(benchmark::State& state) {
+    TForm6* form = LogWindow();
+    SetStations(kLong, form);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextCursor cursor(form->Memo1->document());
+        cursor.insertText(QStringLiteral("x"));
+        cursor.deletePreviousChar();
+        state.ResumeTiming();
+        form->Button2->click();
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LogBytes().size()));
     FailOnErrors(state);
 }
 
 void BM_FwriteLog(benchmark::State& state) {
-    SetStations(kLong);
+    SetStations(kLong, LogWindow());
     const std::string bytes = LogBytes();
     for (auto _ : state) WriteWithFwrite(bytes, state.range(0) != 0);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
@@ -248,6 +279,7 @@ private:
         {"BM_SaveTraverse", "BM_FwriteTraverse/1", "-"},
         {"BM_SaveLog", "BM_FwriteLog/0", "<= 3"},
         {"BM_SaveLog", "BM_FwriteLog/1", "-"},
+        {"BM_SaveLogAfterEdit", "BM_FwriteLog/0", "-"},
     };
 };
 
@@ -320,6 +352,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_SaveLog", BM_SaveLog)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SaveLogAfterEdit", BM_SaveLogAfterEdit)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_FwriteLog", BM_FwriteLog)

@@ -90,13 +90,12 @@ void TForm5::Button2Click() { close(); }
 void TForm5::Button3Click() {
     if (!SaveDialog1.Execute(this)) return;
     TextFile file(SaveDialog1.FileName);
-    std::string line;
-    for (int j = 0; j < ListBox1->count(); ++j) {
-        line.clear();
-        AppendItemText(ListBox1, j, line);
-        line += ' ';
-        AppendItemText(ListBox2, j, line);
-        file.WriteLine(line);
+    const std::vector<std::string>& x = RowTexts(ListBox1);
+    const std::vector<std::string>& y = RowTexts(ListBox2);
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        file.Write(x[j]);
+        file.Write(" ");
+        file.WriteLine(j < y.size() ? y[j] : std::string_view());
     }
     file.Close();
 }

@@ -17,6 +17,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -83,6 +84,10 @@ private:
 // the rows in view are painted. Rows are never hidden and run top to bottom.
 // QListWidget::scrollToItem calls QListView::scrollTo past this class: use
 // scrollTo.
+//
+// The box also keeps its rows' texts in UTF-8, following every change its
+// model reports, so that a long list is written out without reading each
+// row back through its item.
 class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent) : QListWidget(parent) {
@@ -92,7 +97,39 @@ public:
                 &ListBox::verticalScrollbarAction);
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
                 &ListBox::verticalScrollbarValueChanged);
+
+        const QAbstractItemModel* rows = model();
+        connect(rows, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    if (first < 0 || static_cast<std::size_t>(first) > texts_.size())
+                        return ReadTexts();
+                    texts_.insert(texts_.begin() + first, last - first + 1, std::string());
+                    for (int row = first; row <= last; ++row) texts_[row] = ReadText(row);
+                });
+        connect(rows, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) {
+                    if (first < 0 || static_cast<std::size_t>(last) >= texts_.size())
+                        return ReadTexts();
+                    texts_.erase(texts_.begin() + first, texts_.begin() + last + 1);
+                });
+        connect(rows, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                        if (row < 0 || static_cast<std::size_t>(row) >= texts_.size())
+                            return ReadTexts();
+                        texts_[row] = ReadText(row);
+                    }
+                });
+        // Sorting, moving or clearing: every row may have changed.
+        connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { ReadTexts(); });
+        connect(rows, &QAbstractItemModel::rowsMoved, this, [this] { ReadTexts(); });
+        connect(rows, &QAbstractItemModel::modelReset, this, [this] { ReadTexts(); });
     }
+
+    // The model outlives this part of the box and reports its rows' end.
+    ~ListBox() override { model()->disconnect(this); }
+
+    const std::vector<std::string>& Texts() const { return texts_; }
 
     QRect visualRect(const QModelIndex& index) const override {
         if (!IsRow(index)) return {};
@@ -344,7 +381,17 @@ private:
         return rowSize_.isValid() ? rowSize_ : QSize(0, 0);
     }
 
+    std::string ReadText(int row) const {
+        const QListWidgetItem* row_item = item(row);
+        return row_item ? ToUtf8(row_item->text()) : std::string();
+    }
+    void ReadTexts() {
+        texts_.resize(static_cast<std::size_t>(count()));
+        for (int row = 0; row < count(); ++row) texts_[row] = ReadText(row);
+    }
+
     mutable QSize rowSize_;
+    std::vector<std::string> texts_;
 };
 
 } // namespace
@@ -445,19 +492,10 @@ std::string ItemText(const QListWidget* list, int row) {
     return item ? ToUtf8(item->text()) : std::string();
 }
 
-void AppendItemText(const QListWidget* list, int row, std::string& out) {
-    const QListWidgetItem* item = list->item(row);
-    if (!item) return;
-    const QString text = item->text();
-    // Rows are ASCII as the formatters write them; anything else as ToUtf8 has it.
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const char16_t unit = text[k].unicode();
-        if (unit >= 0x80) {
-            out += ToUtf8(text.mid(k));
-            return;
-        }
-        out += static_cast<char>(unit);
-    }
+const std::vector<std::string>& RowTexts(const QListWidget* list) {
+    const auto* box = dynamic_cast<const ListBox*>(list);
+    if (!box) throw std::invalid_argument("RowTexts: not a list box made by NewListBox");
+    return box->Texts();
 }
 
 std::string Text(const QLineEdit* edit) { return ToUtf8(edit->text()); }

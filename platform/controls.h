@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -47,8 +48,9 @@ void AddItem(QComboBox* box, std::string_view text);
 void AddItem(QListWidget* list, std::string_view text);
 // The text of a row; empty when there is no such row.
 std::string ItemText(const QListWidget* list, int row);
-// The same, appended to `out`.
-void AppendItemText(const QListWidget* list, int row, std::string& out);
+// The texts of all rows of a list made by NewListBox, in UTF-8, kept as the
+// rows change; valid until the list next changes.
+const std::vector<std::string>& RowTexts(const QListWidget* list);
 
 std::string Text(const QLineEdit* edit);
 void SetText(QLineEdit* edit, std::string_view text);

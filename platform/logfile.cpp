@@ -57,6 +57,8 @@ LogFile::~LogFile() {
 }
 
 void LogFile::Write(std::string_view bytes) {
+    // A piece as large as the buffer goes out as it is.
+    if (buffer_.empty() && bytes.size() >= kBufferSize) return WriteOut(bytes);
     buffer_ += bytes;
     if (buffer_.size() >= kBufferSize) Flush();
 }
@@ -71,14 +73,17 @@ void LogFile::Close() {
 }
 
 void LogFile::Flush() {
-    std::string_view rest = buffer_;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(fd_, rest.data(), rest.size());
+    WriteOut(buffer_);
+    buffer_.clear();
+}
+
+void LogFile::WriteOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) Fail();
-        rest.remove_prefix(static_cast<std::size_t>(n));
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    buffer_.clear();
 }
 
 void LogFile::Fail() {

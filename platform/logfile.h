@@ -29,6 +29,7 @@ public:
 
 private:
     void Flush();
+    void WriteOut(std::string_view bytes);
     [[noreturn]] void Fail();
 
     std::string buffer_;

@@ -10,6 +10,119 @@
 
 #include <algorithm>
 
+namespace {
+
+// Appends `text` in UTF-8 as ToUtf8 writes it, with every block end (U+2029)
+// and soft break (U+2028) written as `lineBreak`.
+void AppendUtf8(QStringView text, std::string_view lineBreak, std::string& out) {
+    const QChar* const end = text.end();
+    for (const QChar* c = text.begin(); c < end;) {
+        const char16_t unit = c->unicode();
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+            ++c;
+        } else if (unit == QChar::ParagraphSeparator || unit == QChar::LineSeparator) {
+            out += lineBreak;
+            ++c;
+        } else {
+            // Other characters a run at a time, so that surrogate pairs stay whole.
+            const QChar* run = c;
+            while (c < end && c->unicode() >= 0x80 && c->unicode() != QChar::ParagraphSeparator &&
+                   c->unicode() != QChar::LineSeparator)
+                ++c;
+            out += ToUtf8(QString(run, c - run));
+        }
+    }
+}
+
+// The raw characters from `from` to `to`: blocks end in U+2029, soft breaks
+// are U+2028, no-break spaces stay.
+QString RawText(const QTextDocument* document, int from, int to) {
+    QTextCursor cursor(const_cast<QTextDocument*>(document));
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+// The text's length; the last block's separator is not part of it.
+int Length(const QTextDocument* document) { return document->characterCount() - 1; }
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// The document's text in UTF-8, lines joined by CR LF, a stretch at a time.
+void ReadStretches(const QTextDocument* document, std::string_view lineBreak,
+                   const std::function<void(std::string_view)>& piece) {
+    const int length = Length(document);
+    std::string utf8;
+    constexpr int kStretch = 16384;
+    for (int from = 0; from < length;) {
+        int to = std::min(length, from + kStretch);
+        // A surrogate pair stays in one stretch.
+        if (to < length && document->characterAt(to - 1).isHighSurrogate()) --to;
+        utf8.clear();
+        AppendUtf8(RawText(document, from, to), lineBreak, utf8);
+        piece(utf8);
+        from = to;
+    }
+}
+
+// A copy of the document's text in UTF-8, lines joined by CR LF. Reading a
+// long document back costs far more than writing it out, so the copy follows
+// the document as it grows: as long as every change adds text at the end,
+// only the added text is read. Any other change leaves the copy stale, and
+// it is read afresh when next asked for.
+class TextMirror : public QObject {
+public:
+    explicit TextMirror(QTextDocument* document) : QObject(document), document_(document) {
+        connect(document, &QTextDocument::contentsChange, this, &TextMirror::Changed);
+        Text();
+    }
+
+    static TextMirror* Of(const QTextDocument* document) {
+        for (QObject* child : document->children())
+            if (auto* mirror = dynamic_cast<TextMirror*>(child)) return mirror;
+        return nullptr;
+    }
+
+    const std::string& Text() {
+        if (!current_ || length_ != Length(document_)) {
+            text_.clear();
+            ReadStretches(document_, kCrLf, [this](std::string_view piece) { text_ += piece; });
+            length_ = Length(document_);
+            current_ = true;
+        }
+        return text_;
+    }
+
+private:
+    void Changed(int position, int removed, int added) {
+        if (!current_) return;
+        const int length = Length(document_);
+        // Anything but text added at the end, such as an edit or a reset, may
+        // touch what the copy holds.
+        if (removed != 0 || position != length_ || position + added != length) {
+            current_ = false;
+            return;
+        }
+        const QString addedText = RawText(document_, position, length);
+        // The second half of a surrogate pair converts with the first.
+        if (!addedText.isEmpty() && addedText.front().isLowSurrogate()) {
+            current_ = false;
+            return;
+        }
+        AppendUtf8(addedText, kCrLf, text_);
+        length_ = length;
+    }
+
+    QTextDocument* document_;
+    std::string text_;
+    // The document's length in UTF-16 units that the copy stands for.
+    int length_ = 0;
+    bool current_ = false;
+};
+
+} // namespace
+
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const char* text) {
     auto* memo = new QPlainTextEdit(QString::fromUtf8(text), parent);
@@ -23,6 +136,7 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, in
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab moves on to the next control, as in the window's tab order.
     memo->setTabChangesFocus(true);
+    new TextMirror(memo->document());
     return memo;
 }
 
@@ -41,42 +155,18 @@ std::vector<std::string> Lines(const QPlainTextEdit* memo) {
 void JoinLines(const QPlainTextEdit* memo, std::string_view lineBreak,
                const std::function<void(std::string_view)>& piece) {
     const QTextDocument* document = memo->document();
-    // The last block's separator is not part of the text.
-    const int length = document->characterCount() - 1;
-    QTextCursor cursor(const_cast<QTextDocument*>(document));
-    std::string utf8;
-    constexpr int kStretch = 16384;
-    for (int from = 0; from < length;) {
-        int to = std::min(length, from + kStretch);
-        // A surrogate pair stays in one stretch.
-        if (to < length && document->characterAt(to - 1).isHighSurrogate()) --to;
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        // The raw characters: blocks end in U+2029, soft breaks are U+2028,
-        // no-break spaces stay.
-        const QString text = cursor.selectedText();
-        const QChar* const begin = text.constData();
-        const QChar* const end = begin + text.size();
-        utf8.clear();
-        for (const QChar* c = begin; c < end;) {
-            const char16_t unit = c->unicode();
-            if (unit < 0x80) {
-                utf8 += static_cast<char>(unit);
-                ++c;
-            } else if (unit == QChar::ParagraphSeparator || unit == QChar::LineSeparator) {
-                utf8 += lineBreak;
-                ++c;
-            } else {
-                // Other characters as ToUtf8 writes them, a run at a time.
-                const QChar* run = c;
-                while (c < end && c->unicode() >= 0x80 &&
-                       c->unicode() != QChar::ParagraphSeparator &&
-                       c->unicode() != QChar::LineSeparator)
-                    ++c;
-                utf8 += ToUtf8(QString(run, c - run));
-            }
-        }
-        piece(utf8);
+    TextMirror* mirror = lineBreak == kCrLf ? TextMirror::Of(document) : nullptr;
+    if (!mirror) {
+        ReadStretches(document, lineBreak, piece);
+        return;
+    }
+    const std::string_view text = mirror->Text();
+    constexpr std::size_t kPiece = 1 << 16;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t to = std::min(text.size(), from + kPiece);
+        // Pieces end between characters, never before a continuation byte.
+        while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
+        piece(text.substr(from, to - from));
         from = to;
     }
 }

@@ -18,8 +18,10 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, in
 std::vector<std::string> Lines(const QPlainTextEdit* memo);
 
 // The same lines joined by `lineBreak`, handed to `piece` in UTF-8 pieces of
-// whole characters, read straight from the document a stretch at a time:
-// no line and no copy of the whole text is made.
+// whole characters. Joined by CR LF they come from a copy that a memo made by
+// NewMemo keeps up to date as lines are added, so a long log is not read
+// back from the document; otherwise they are read from the document a
+// stretch at a time.
 void JoinLines(const QPlainTextEdit* memo, std::string_view lineBreak,
                const std::function<void(std::string_view)>& piece);
 

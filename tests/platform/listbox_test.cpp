@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -220,23 +222,42 @@ TEST_F(ListBoxTest, RowAddedBelowTheViewRepaintsNothing) {
     EXPECT_TRUE(box->viewport()->rect().contains(box->visualItemRect(box->item(box->count() - 1))));
 }
 
-TEST(ListBoxText, AppendItemTextIsItemText) {
+// The kept texts are the rows' texts after every kind of change.
+TEST(ListBoxText, RowTextsFollowTheRows) {
     QWidget window;
     QListWidget* box = NewListBox(&window, "ListBox1", 0, 0, 100, 100);
-    const QString rows[] = {
-        QStringLiteral("4623630,0"),
-        QString(),
-        QString::fromUtf16(u"ж1,0"),
-        QString::fromUtf16(u"1,0\U0001F600ж"),
-        QStringLiteral("1") + QChar(0xD800) + QStringLiteral("2"),
+    const auto expectRows = [box](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<std::string> rows;
+        for (int k = 0; k < box->count(); ++k) rows.push_back(ItemText(box, k));
+        EXPECT_EQ(RowTexts(box), rows);
     };
-    for (const QString& row : rows) box->addItem(row);
-    for (int k = 0; k <= box->count(); ++k) {
-        SCOPED_TRACE(k);
-        std::string out = "x";
-        AppendItemText(box, k, out);
-        EXPECT_EQ(out, "x" + ItemText(box, k));
-    }
+    for (const QString& row : {QStringLiteral("4623630,0"), QString(), QString::fromUtf16(u"ж1,0"),
+                               QString::fromUtf16(u"1,0\U0001F600ж"),
+                               QStringLiteral("1") + QChar(0xD800) + QStringLiteral("2")})
+        box->addItem(row);
+    AddItem(box, "8622929,2");
+    expectRows("added");
+    box->insertItem(1, QStringLiteral("inserted"));
+    box->insertItems(0, {QStringLiteral("b"), QStringLiteral("a")});
+    expectRows("inserted");
+    box->item(3)->setText(QStringLiteral("changed"));
+    auto* late = new QListWidgetItem;
+    box->addItem(late);
+    late->setText(QStringLiteral("set after adding"));
+    expectRows("changed");
+    delete box->takeItem(0);
+    delete box->item(2);
+    expectRows("removed");
+    box->sortItems();
+    expectRows("sorted");
+    box->clear();
+    expectRows("cleared");
+    AddItem(box, "0,0");
+    expectRows("added after clearing");
+
+    QListWidget plain;
+    EXPECT_THROW(RowTexts(&plain), std::invalid_argument);
 }
 
 } // namespace
