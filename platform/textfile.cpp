@@ -6,12 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-constexpr std::size_t kBufferSize = 1 << 16;
-
-} // namespace
-
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
     for (const char c : utf8) {
@@ -60,21 +54,23 @@ TextFile::TextFile(const std::string& path) : path_(path) {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) throw Failure(IoErrorMessage(errno, path));
-    buffer_.reserve(kBufferSize);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 TextFile::~TextFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void TextFile::Write(std::string_view text) {
-    buffer_ += text;
-    if (buffer_.size() >= kBufferSize) Flush();
-}
-
-void TextFile::WriteLine(std::string_view line) {
-    buffer_ += line;
-    Write("\r\n");
+void TextFile::WriteFlushing(std::string_view text) {
+    while (text.size() > kBufferSize - used_) {
+        const std::size_t part = kBufferSize - used_;
+        std::memcpy(buffer_.get() + used_, text.data(), part);
+        used_ = kBufferSize;
+        text.remove_prefix(part);
+        Flush();
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
 }
 
 void TextFile::Close() {
@@ -87,8 +83,8 @@ void TextFile::Close() {
 
 void TextFile::Flush() {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < used_) {
+        const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
@@ -97,7 +93,7 @@ void TextFile::Flush() {
         if (n == 0) Fail(EIO);
         done += static_cast<std::size_t>(n);
     }
-    buffer_.clear();
+    used_ = 0;
 }
 
 void TextFile::Fail(int osError) { throw Failure(IoErrorMessage(osError, path_)); }

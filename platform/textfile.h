@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,18 +20,29 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    void Write(std::string_view text);
+    void Write(std::string_view text) {
+        if (text.size() > kBufferSize - used_) return WriteFlushing(text);
+        std::memcpy(buffer_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
     // The line followed by CR LF.
-    void WriteLine(std::string_view line);
+    void WriteLine(std::string_view line) {
+        Write(line);
+        Write("\r\n");
+    }
     // Writes out the buffer and closes; a failure of either throws.
     void Close();
 
 private:
+    void WriteFlushing(std::string_view text);
     void Flush();
     [[noreturn]] void Fail(int osError);
 
+    static constexpr std::size_t kBufferSize = 1 << 16;
+
     std::string path_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     int fd_ = -1;
 };
 
