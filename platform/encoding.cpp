@@ -46,13 +46,19 @@ std::size_t CharacterLength(const char* text, std::size_t size) {
 }
 
 // Well-formed UTF-8 as iconv reads it: shortest forms only, no surrogates,
-// nothing above U+10FFFF. ASCII is checked eight bytes at a time.
+// nothing above U+10FFFF. ASCII is checked 32 bytes, then eight, at a time.
 bool IsWellFormedUtf8(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = p + text.size();
     while (p < end) {
-        std::uint64_t eight;
-        if (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080u) == 0)) {
+        std::uint64_t eight[4];
+        if (end - p >= 32 && (std::memcpy(eight, p, 32),
+                              ((eight[0] | eight[1] | eight[2] | eight[3]) & kHighBits) == 0)) {
+            p += 32;
+            continue;
+        }
+        if (end - p >= 8 && (std::memcpy(eight, p, 8), (eight[0] & kHighBits) == 0)) {
             p += 8;
             continue;
         }

@@ -113,6 +113,17 @@ TEST(Encoding, Utf8IntoUtf8KeepsWhatIconvKeeps) {
     }
 }
 
+// ASCII is skipped in blocks: a stray byte is found wherever a block puts it.
+TEST(Encoding, StrayByteAtEveryOffsetOfTheBlocks) {
+    for (std::size_t at = 0; at < 70; ++at) {
+        SCOPED_TRACE(at);
+        std::string text(70, 'a'), bytes(70, 'a');
+        text[at] = '\xFF';
+        bytes[at] = '?';
+        EXPECT_EQ(ConvertFromUtf8(text, "UTF-8"), bytes);
+    }
+}
+
 TEST(Encoding, PieceByPieceAsAWhole) {
     // Whole characters per piece; KOI-8 substitutes, ISO-2022-JP keeps a state.
     const std::vector<std::string> pieces = {"№ст ", "", "日本", "abc", "ж", "\r\n", "€😀", "日"};
