@@ -130,6 +130,13 @@ void TextConverter::Convert(std::string_view text, std::string& out) {
     }
 }
 
+std::string_view TextConverter::Converted(std::string_view text, std::string& scratch) {
+    if (utf8_ && IsWellFormedUtf8(text)) return text;
+    scratch.clear();
+    Convert(text, scratch);
+    return scratch;
+}
+
 void TextConverter::Finish(std::string& out) {
     // Return to the initial shift state of a stateful encoding.
     char buffer[64];

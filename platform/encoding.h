@@ -31,6 +31,9 @@ public:
 
     // Appends the piece, converted, to `out`.
     void Convert(std::string_view utf8, std::string& out);
+    // The piece converted: the piece itself when it needs no change, else
+    // `scratch` holding the conversion.
+    std::string_view Converted(std::string_view utf8, std::string& scratch);
     // Appends what takes a stateful encoding back to its initial state.
     void Finish(std::string& out);
 

@@ -102,14 +102,12 @@ void WriteLogFile(const std::string& path, const std::string& encoding, const Lo
     // An unknown encoding is refused before the file is touched.
     TextConverter converter(encoding);
     LogFile file(path);
-    std::string converted = Preamble(encoding);
-    text([&](std::string_view piece) {
-        converter.Convert(piece, converted);
-        file.Write(converted);
-        converted.clear();
-    });
-    converter.Finish(converted);
-    file.Write(converted);
+    file.Write(Preamble(encoding));
+    std::string scratch;
+    text([&](std::string_view piece) { file.Write(converter.Converted(piece, scratch)); });
+    scratch.clear();
+    converter.Finish(scratch);
+    file.Write(scratch);
     file.Close();
 }
 
