@@ -90,8 +90,8 @@ void TForm5::Button2Click() { close(); }
 void TForm5::Button3Click() {
     if (!SaveDialog1.Execute(this)) return;
     TextFile file(SaveDialog1.FileName);
-    const std::vector<std::string>& x = RowTexts(ListBox1);
-    const std::vector<std::string>& y = RowTexts(ListBox2);
+    const RowTextView x = RowTexts(ListBox1);
+    const RowTextView y = RowTexts(ListBox2);
     for (std::size_t j = 0; j < x.size(); ++j) {
         file.Write(x[j]);
         file.Write(" ");

@@ -98,38 +98,25 @@ public:
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
                 &ListBox::verticalScrollbarValueChanged);
 
+        // A change reads again the rows from the first it touches to the last:
+        // only the new rows when rows are added at the end.
         const QAbstractItemModel* rows = model();
         connect(rows, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) {
-                    if (first < 0 || static_cast<std::size_t>(first) > texts_.size())
-                        return ReadTexts();
-                    texts_.insert(texts_.begin() + first, last - first + 1, std::string());
-                    for (int row = first; row <= last; ++row) texts_[row] = ReadText(row);
-                });
+                [this](const QModelIndex&, int first, int) { ReadTextsFrom(first); });
         connect(rows, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex&, int first, int last) {
-                    if (first < 0 || static_cast<std::size_t>(last) >= texts_.size())
-                        return ReadTexts();
-                    texts_.erase(texts_.begin() + first, texts_.begin() + last + 1);
-                });
+                [this](const QModelIndex&, int first, int) { ReadTextsFrom(first); });
         connect(rows, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-                        if (row < 0 || static_cast<std::size_t>(row) >= texts_.size())
-                            return ReadTexts();
-                        texts_[row] = ReadText(row);
-                    }
-                });
+                [this](const QModelIndex& topLeft) { ReadTextsFrom(topLeft.row()); });
         // Sorting, moving or clearing: every row may have changed.
-        connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { ReadTexts(); });
-        connect(rows, &QAbstractItemModel::rowsMoved, this, [this] { ReadTexts(); });
-        connect(rows, &QAbstractItemModel::modelReset, this, [this] { ReadTexts(); });
+        connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { ReadTextsFrom(0); });
+        connect(rows, &QAbstractItemModel::rowsMoved, this, [this] { ReadTextsFrom(0); });
+        connect(rows, &QAbstractItemModel::modelReset, this, [this] { ReadTextsFrom(0); });
     }
 
     // The model outlives this part of the box and reports its rows' end.
     ~ListBox() override { model()->disconnect(this); }
 
-    const std::vector<std::string>& Texts() const { return texts_; }
+    RowTextView Texts() const { return {texts_, ends_}; }
 
     QRect visualRect(const QModelIndex& index) const override {
         if (!IsRow(index)) return {};
@@ -381,17 +368,21 @@ private:
         return rowSize_.isValid() ? rowSize_ : QSize(0, 0);
     }
 
-    std::string ReadText(int row) const {
-        const QListWidgetItem* row_item = item(row);
-        return row_item ? ToUtf8(row_item->text()) : std::string();
-    }
-    void ReadTexts() {
-        texts_.resize(static_cast<std::size_t>(count()));
-        for (int row = 0; row < count(); ++row) texts_[row] = ReadText(row);
+    void ReadTextsFrom(int first) {
+        const auto from =
+            static_cast<std::size_t>(std::clamp(first, 0, static_cast<int>(ends_.size())));
+        texts_.resize(from == 0 ? 0 : ends_[from - 1]);
+        ends_.resize(from);
+        for (int row = static_cast<int>(from); row < count(); ++row) {
+            if (const QListWidgetItem* rowItem = item(row)) texts_ += ToUtf8(rowItem->text());
+            ends_.push_back(texts_.size());
+        }
     }
 
     mutable QSize rowSize_;
-    std::vector<std::string> texts_;
+    // The rows' texts one after another, and where each ends.
+    std::string texts_;
+    std::vector<std::size_t> ends_;
 };
 
 } // namespace
@@ -492,7 +483,7 @@ std::string ItemText(const QListWidget* list, int row) {
     return item ? ToUtf8(item->text()) : std::string();
 }
 
-const std::vector<std::string>& RowTexts(const QListWidget* list) {
+RowTextView RowTexts(const QListWidget* list) {
     const auto* box = dynamic_cast<const ListBox*>(list);
     if (!box) throw std::invalid_argument("RowTexts: not a list box made by NewListBox");
     return box->Texts();

@@ -230,7 +230,10 @@ TEST(ListBoxText, RowTextsFollowTheRows) {
         SCOPED_TRACE(step);
         std::vector<std::string> rows;
         for (int k = 0; k < box->count(); ++k) rows.push_back(ItemText(box, k));
-        EXPECT_EQ(RowTexts(box), rows);
+        const RowTextView texts = RowTexts(box);
+        std::vector<std::string> kept;
+        for (std::size_t k = 0; k < texts.size(); ++k) kept.emplace_back(texts[k]);
+        EXPECT_EQ(kept, rows);
     };
     for (const QString& row : {QStringLiteral("4623630,0"), QString(), QString::fromUtf16(u"ж1,0"),
                                QString::fromUtf16(u"1,0\U0001F600ж"),
