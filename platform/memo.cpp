@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -121,21 +122,64 @@ private:
     bool current_ = false;
 };
 
+// QPlainTextEdit lays its text out again in a new font as soon as the font is
+// set, which loads that font. Until the memo is first shown or drawn its
+// document keeps the application font, so the fixed-pitch font of a hidden
+// window's memo loads when that window first appears.
+class Memo : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void changeEvent(QEvent* event) override {
+        const bool fontChange =
+            event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange;
+        if (fontChange && !fontPassedOn_) {
+            // What QPlainTextEdit::changeEvent does, short of passing the font on.
+            QAbstractScrollArea::changeEvent(event);
+            return;
+        }
+        QPlainTextEdit::changeEvent(event);
+    }
+
+    void showEvent(QShowEvent* event) override {
+        PassFontOn();
+        QPlainTextEdit::showEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        // Drawn without having been shown, as grab() draws a hidden window.
+        PassFontOn();
+        QPlainTextEdit::paintEvent(event);
+    }
+
+private:
+    void PassFontOn() {
+        if (fontPassedOn_) return;
+        fontPassedOn_ = true;
+        document()->setDefaultFont(font());
+    }
+
+    bool fontPassedOn_ = false;
+};
+
 } // namespace
 
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const char* text) {
-    auto* memo = new QPlainTextEdit(QString::fromUtf8(text), parent);
+    auto* memo = new Memo(QString::fromUtf8(text), parent);
     memo->setObjectName(QString::fromLatin1(name));
     memo->setGeometry(left, top, width, height);
+    // Before the font: a change of wrap mode measures lines in the widget's
+    // font, which would load it.
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the next control, as in the window's tab order.
+    memo->setTabChangesFocus(true);
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(12);
     memo->setFont(font);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Tab moves on to the next control, as in the window's tab order.
-    memo->setTabChangesFocus(true);
     new TextMirror(memo->document());
     return memo;
 }

@@ -2,9 +2,13 @@
 
 #include "platform/controls.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -120,6 +124,88 @@ TEST(Memo, JoinedTextFollowsEveryChange) {
         }
         ASSERT_EQ(JoinedByCrLf(memo), Joined(Lines(memo), "\r\n")) << "step " << step;
     }
+}
+
+// The memo as a plain QPlainTextEdit with its font set right away.
+QPlainTextEdit* EagerMemo(QWidget* parent, const QString& text) {
+    auto* memo = new QPlainTextEdit(text, parent);
+    memo->setGeometry(8, 16, 369, 193);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(12);
+    memo->setFont(font);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+// The window's picture, with no text cursor: whether it shows depends on focus
+// and the blink timer.
+QImage Drawn(QWidget* window, bool show) {
+    for (QPlainTextEdit* memo : window->findChildren<QPlainTextEdit*>()) memo->setCursorWidth(0);
+    if (show) {
+        window->show();
+        QApplication::processEvents();
+    }
+    return window->grab().toImage();
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+    return count;
+}
+
+// The memo takes its fixed-pitch font late; what it draws is what a memo
+// given the font at once draws, shown or only drawn as a hidden window.
+TEST(Memo, DrawsAsAMemoGivenItsFontAtOnce) {
+    QString many;
+    for (int k = 0; k < 40; ++k) many += QStringLiteral("%1 Абв     7020153,8\n").arg(k);
+    struct Case {
+        const char* name;
+        QString text;
+        bool show;
+    } cases[] = {
+        {"header, hidden", QString::fromUtf8("№ст №пик назад веред выч сред отметка"), false},
+        {"header, shown", QString::fromUtf8("№ст №пик назад веред выч сред отметка"), true},
+        {"more lines than fit, hidden", many, false},
+        {"more lines than fit, shown", many, true},
+        {"a line wider than the box, shown", QString(80, QChar(0x2116)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window, reference;
+        for (QWidget* w : {&window, &reference}) w->resize(384, 240);
+        QPlainTextEdit* memo = NewMemo(&window, "Memo1", 8, 16, 369, 193, "");
+        memo->setPlainText(c.text);
+        EagerMemo(&reference, c.text);
+        const QImage expected = Drawn(&reference, c.show);
+        EXPECT_EQ(DifferingPixels(Drawn(&window, c.show), expected), 0);
+    }
+}
+
+// After it first shows, the memo follows a change of its font at once.
+TEST(Memo, FollowsALaterFontChange) {
+    QWidget window, reference;
+    for (QWidget* w : {&window, &reference}) w->resize(384, 240);
+    const QString text = QString::fromUtf8("№ст №пик назад веред выч сред отметка");
+    QPlainTextEdit* memo = NewMemo(&window, "Memo1", 8, 16, 369, 193, "");
+    memo->setPlainText(text);
+    QPlainTextEdit* eager = EagerMemo(&reference, text);
+    Drawn(&window, true);
+    Drawn(&reference, true);
+    for (QPlainTextEdit* m : {memo, eager}) {
+        QFont font = m->font();
+        font.setPixelSize(20);
+        m->setFont(font);
+    }
+    EXPECT_EQ(memo->document()->defaultFont().pixelSize(), 20);
+    const QImage expected = Drawn(&reference, false);
+    EXPECT_EQ(DifferingPixels(Drawn(&window, false), expected), 0);
 }
 
 } // namespace
