@@ -122,48 +122,26 @@ void BM_TraversePress(benchmark::State& state) {
     FailOnErrors(state);
 }
 
-int Stations(const TForm6* form = Form6) { return (form->Memo1->document()->blockCount() - 1) / 4; }
+int Stations() { return (Form6->Memo1->document()->blockCount() - 1) / 4; }
 
-void SetStations(int stations, TForm6* form = Form6) {
-    while (Stations(form) < stations) form->Button1->click();
+void SetStations(int stations) {
+    while (Stations() < stations) Form6->Button1->click();
     Settle();
 }
 
-// A levelling window of its own, shown, whose log grows by presses only, as
-// a user's does; the press benchmarks trim Form6's log between presses.
-TForm6* LogWindow() {
-    static TForm6* const window = [] {
-        auto* form = new TForm6;
-        form->FormCreate();
-        form->Show();
-        Settle();
-        return form;
-    }();
-    return window;
-}
-
-// Removes the last station's four lines and the line break before them.
-void DropLastStation() {
-    QTextCursor cursor(Form6->Memo1->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 4);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-}
-
+// The log only grows, as a user's does: taking lines out again would be an
+// edit, after which the log is read back in full at the next save. Forty
+// presses a run keep the history near its size.
 void BM_LevellingPress(benchmark::State& state) {
-    const int stations = static_cast<int>(state.range(0));
-    SetStations(stations);
+    SetStations(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const QString height = Form6->Edit6->text();
         Press(Form6->Button1);
         state.PauseTiming();
-        DropLastStation();
         Form6->Edit6->setText(height);
         Settle();
         state.ResumeTiming();
     }
-    if (Stations() != stations) state.SkipWithError("history changed");
     FailOnErrors(state);
 }
 
@@ -176,7 +154,7 @@ std::string TraverseBytes() {
     return bytes;
 }
 
-std::string LogBytes() { return LogFileBytes(Lines(LogWindow()->Memo1), SystemEncoding()); }
+std::string LogBytes() { return LogFileBytes(Lines(Form6->Memo1), SystemEncoding()); }
 
 void WriteWithFwrite(const std::string& bytes, bool sync) {
     std::FILE* file = std::fopen(g_savePath.c_str(), "wb");
@@ -201,9 +179,8 @@ void BM_FwriteTraverse(benchmark::State& state) {
 }
 
 void BM_SaveLog(benchmark::State& state) {
-    TForm6* form = LogWindow();
-    SetStations(kLong, form);
-    for (auto _ : state) form->Button2->click();
+    SetStations(kLong);
+    for (auto _ : state) Form6->Button2->click();
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LogBytes().size()));
     FailOnErrors(state);
 }
@@ -211,22 +188,21 @@ void BM_SaveLog(benchmark::State& state) {
 // The first save after the user has changed the log anywhere but at its end:
 // a character typed into the first line and taken out again.
 void BM_SaveLogAfterEdit(benchmark::State& state) {
-    TForm6* form = LogWindow();
-    SetStations(kLong, form);
+    SetStations(kLong);
     for (auto _ : state) {
         state.PauseTiming();
-        QTextCursor cursor(form->Memo1->document());
+        QTextCursor cursor(Form6->Memo1->document());
         cursor.insertText(QStringLiteral("x"));
         cursor.deletePreviousChar();
         state.ResumeTiming();
-        form->Button2->click();
+        Form6->Button2->click();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LogBytes().size()));
     FailOnErrors(state);
 }
 
 void BM_FwriteLog(benchmark::State& state) {
-    SetStations(kLong, LogWindow());
+    SetStations(kLong);
     const std::string bytes = LogBytes();
     for (auto _ : state) WriteWithFwrite(bytes, state.range(0) != 0);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
@@ -342,6 +318,7 @@ int main(int argc, char** argv) {
         ->Arg(10)
         ->Arg(1000)
         ->Arg(kLong)
+        ->Iterations(40)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_SaveTraverse", BM_SaveTraverse)
         ->Unit(benchmark::kMillisecond)

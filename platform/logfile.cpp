@@ -83,6 +83,15 @@ void LogFile::WriteOut(std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) Fail();
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        written_ += static_cast<std::size_t>(n);
+    }
+    // A long file starts on its way to the disk while the rest is written, so
+    // that the sync at the end waits for less. Failures show at that sync.
+    constexpr std::size_t kStretch = 4 << 20;
+    if (written_ - started_ >= kStretch) {
+        ::sync_file_range(fd_, static_cast<off_t>(started_),
+                          static_cast<off_t>(written_ - started_), SYNC_FILE_RANGE_WRITE);
+        started_ = written_;
     }
 }
 

@@ -34,6 +34,9 @@ private:
 
     std::string buffer_;
     int fd_ = -1;
+    // Bytes written, and how many of them have been sent on to the disk.
+    std::size_t written_ = 0;
+    std::size_t started_ = 0;
 };
 
 // `bytes` as the whole content of a new file.

@@ -76,7 +76,7 @@ class TextMirror : public QObject {
 public:
     explicit TextMirror(QTextDocument* document) : QObject(document), document_(document) {
         connect(document, &QTextDocument::contentsChange, this, &TextMirror::Changed);
-        Text();
+        Read([](std::string_view) {});
     }
 
     static TextMirror* Of(const QTextDocument* document) {
@@ -85,14 +85,15 @@ public:
         return nullptr;
     }
 
-    const std::string& Text() {
+    // Hands the text to `piece` in pieces of whole characters.
+    void Read(const std::function<void(std::string_view)>& piece) {
         if (!current_ || length_ != Length(document_)) {
-            text_.clear();
-            ReadStretches(document_, kCrLf, [this](std::string_view piece) { text_ += piece; });
+            chunks_.clear();
+            ReadStretches(document_, kCrLf, [this](std::string_view text) { Add(text); });
             length_ = Length(document_);
             current_ = true;
         }
-        return text_;
+        for (const std::string& chunk : chunks_) piece(chunk);
     }
 
 private:
@@ -111,12 +112,25 @@ private:
             current_ = false;
             return;
         }
-        AppendUtf8(addedText, kCrLf, text_);
+        std::string utf8;
+        AppendUtf8(addedText, kCrLf, utf8);
+        Add(utf8);
         length_ = length;
     }
 
+    // Whole characters, kept in one chunk. The copy grows a chunk at a time
+    // and is never moved as a whole.
+    void Add(std::string_view text) {
+        constexpr std::size_t kChunk = 1 << 16;
+        if (chunks_.empty() || chunks_.back().size() + text.size() > kChunk) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(std::max(kChunk, text.size()));
+        }
+        chunks_.back() += text;
+    }
+
     QTextDocument* document_;
-    std::string text_;
+    std::vector<std::string> chunks_;
     // The document's length in UTF-16 units that the copy stands for.
     int length_ = 0;
     bool current_ = false;
@@ -204,15 +218,7 @@ void JoinLines(const QPlainTextEdit* memo, std::string_view lineBreak,
         ReadStretches(document, lineBreak, piece);
         return;
     }
-    const std::string_view text = mirror->Text();
-    constexpr std::size_t kPiece = 1 << 16;
-    for (std::size_t from = 0; from < text.size();) {
-        std::size_t to = std::min(text.size(), from + kPiece);
-        // Pieces end between characters, never before a continuation byte.
-        while (to < text.size() && (static_cast<unsigned char>(text[to]) & 0xC0) == 0x80) ++to;
-        piece(text.substr(from, to - from));
-        from = to;
-    }
+    mirror->Read(piece);
 }
 
 void AddLine(QPlainTextEdit* memo, std::string_view line) {
