@@ -93,9 +93,7 @@ void TForm5::Button3Click() {
     const RowTextView x = RowTexts(ListBox1);
     const RowTextView y = RowTexts(ListBox2);
     for (std::size_t j = 0; j < x.size(); ++j) {
-        file.Write(x[j]);
-        file.Write(" ");
-        file.WriteLine(j < y.size() ? y[j] : std::string_view());
+        file.WriteLine(x[j], " ", j < y.size() ? y[j] : std::string_view());
     }
     file.Close();
 }

@@ -3,6 +3,7 @@
 // Failures throw Failure with the run-time library's I/O error message.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -26,9 +27,21 @@ public:
         used_ += text.size();
     }
     // The line followed by CR LF.
-    void WriteLine(std::string_view line) {
-        Write(line);
-        Write("\r\n");
+    void WriteLine(std::string_view line) { WriteLine(line, {}, {}); }
+    // A line of three parts, copied in one go when the buffer has room.
+    void WriteLine(std::string_view a, std::string_view b, std::string_view c) {
+        const std::size_t size = a.size() + b.size() + c.size() + 2;
+        if (size > kBufferSize - used_) {
+            for (const std::string_view part : {a, b, c, std::string_view("\r\n")}) Write(part);
+            return;
+        }
+        char* to = buffer_.get() + used_;
+        to = std::copy(a.begin(), a.end(), to);
+        to = std::copy(b.begin(), b.end(), to);
+        to = std::copy(c.begin(), c.end(), to);
+        to[0] = '\r';
+        to[1] = '\n';
+        used_ += size;
     }
     // Writes out the buffer and closes; a failure of either throws.
     void Close();

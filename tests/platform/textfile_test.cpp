@@ -53,6 +53,27 @@ std::string Repeat(const std::string& text, int times) {
     return out;
 }
 
+// Rows of three parts of every length, so that lines end, and break across
+// the buffer, at every offset; one part is longer than the buffer.
+TEST(TextFile, LinesOfPartsAcrossTheBuffer) {
+    TempDir dir;
+    const std::string path = dir / "parts.txt";
+    std::string expected;
+    {
+        TextFile file(path);
+        for (int k = 0; k < 20000; ++k) {
+            const std::string x(k % 23, char('a' + k % 26)), y(k % 7, 'y');
+            file.WriteLine(x, " ", y);
+            expected += x + " " + y + "\r\n";
+        }
+        const std::string longPart(200000, 'z');
+        file.WriteLine("1", longPart, "2");
+        expected += "1" + longPart + "2\r\n";
+        file.Close();
+    }
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
 TEST(TextFile, LinesEndInCrLfAndReplaceTheOldContent) {
     TempDir dir;
     const std::string path = dir / "1.txt";
