@@ -50,7 +50,7 @@ int Length(const QTextDocument* document) { return document->characterCount() - 
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// The document's text in UTF-8, lines joined by CR LF, a stretch at a time.
+// The document's text in UTF-8, lines joined by `lineBreak`, a stretch at a time.
 void ReadStretches(const QTextDocument* document, std::string_view lineBreak,
                    const std::function<void(std::string_view)>& piece) {
     const int length = Length(document);
