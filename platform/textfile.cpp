@@ -2,6 +2,7 @@
 
 #include "calc/failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -64,12 +65,12 @@ TextFile::~TextFile() {
 void TextFile::WriteFlushing(std::string_view text) {
     while (text.size() > kBufferSize - used_) {
         const std::size_t part = kBufferSize - used_;
-        std::memcpy(buffer_.get() + used_, text.data(), part);
+        std::copy(text.begin(), text.begin() + part, buffer_.get() + used_);
         used_ = kBufferSize;
         text.remove_prefix(part);
         Flush();
     }
-    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    std::copy(text.begin(), text.end(), buffer_.get() + used_);
     used_ += text.size();
 }
 

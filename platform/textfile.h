@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +22,8 @@ public:
 
     void Write(std::string_view text) {
         if (text.size() > kBufferSize - used_) return WriteFlushing(text);
-        std::memcpy(buffer_.get() + used_, text.data(), text.size());
+        // std::copy, unlike memcpy, takes the null data of an empty view.
+        std::copy(text.begin(), text.end(), buffer_.get() + used_);
         used_ += text.size();
     }
     // The line followed by CR LF.
