@@ -285,12 +285,7 @@ int main(int argc, char** argv) {
     });
     int qtArgc = 1;
     TApplication app(qtArgc, argv);
-    app.CreateForm(Form1);
-    app.CreateForm(Form2);
-    app.CreateForm(Form3);
-    app.CreateForm(Form4);
-    app.CreateForm(Form5);
-    app.CreateForm(Form6);
+    RegisterForms(app);
     app.CreateForms();
     app.ShowMainForm();
     for (TForm* form : std::initializer_list<TForm*>{Form2, Form3, Form4, Form5, Form6})
