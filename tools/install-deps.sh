@@ -1,19 +1,37 @@
 #!/bin/bash
-# Installs the Debian packages the build, the program and the tests need,
-# only those that are missing. Run as root (or with sudo available).
+# Installs the Debian packages of one set, only those that are missing:
+#   tools/install-deps.sh run    what building and running the program need
+#   tools/install-deps.sh test   that, and everything the tests, the
+#                                package check and CI use
+# Run as root (or with sudo available). The same names hold on Debian 12 and
+# Debian 13: nothing here names a compiler or Qt version.
 set -euo pipefail
 
-packages=(
+run=(
     cmake g++ ninja-build pkg-config
-    qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-    libgl-dev
-    libgtest-dev googletest libbenchmark-dev
+    qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 libgl-dev
     fontconfig fonts-dejavu-core
+    qt6-translations-l10n
+)
+test=(
+    libgtest-dev googletest libbenchmark-dev
+    clang libclang-rt-dev clang-format
     xvfb xauth imagemagick xdotool
     dbus dbus-bin at-spi2-core python3-gi python3-pyatspi gir1.2-atspi-2.0
-    locales clang libclang-rt-14-dev
-    dpkg-dev desktop-file-utils appstream lintian file
+    weston qt6-wayland
+    locales file
+    dpkg-dev desktop-file-utils appstream lintian man-db
+    git debootstrap
 )
+
+case ${1:-} in
+run) packages=("${run[@]}") ;;
+test) packages=("${run[@]}" "${test[@]}") ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

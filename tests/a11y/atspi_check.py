@@ -54,9 +54,15 @@ def window(app, caption):
     return None
 
 
+# Roles by their constants: their names differ between AT-SPI versions
+# ("push button" became "button").
+BUTTON = pyatspi.ROLE_PUSH_BUTTON
+TEXT = pyatspi.ROLE_TEXT
+
+
 def by(node, role, name=None):
     return [n for n in walk(node)
-            if n.getRoleName() == role and (name is None or n.name == name)]
+            if n.getRole() == role and (name is None or n.name == name)]
 
 
 def press(node):
@@ -118,7 +124,7 @@ def main():
         menu = wait_for(lambda: window(app, "Form1"))
         check(menu is not None, "the menu window Form1 is shown")
         for button, caption, fields, calculate, results in WINDOWS:
-            opener = by(menu, "push button", button)
+            opener = by(menu, BUTTON, button)
             check(len(opener) == 1, "menu button " + button)
             if not opener:
                 continue
@@ -127,10 +133,10 @@ def main():
             check(w is not None, caption + " opens from the menu")
             if w is None:
                 continue
-            edits = {n.name: n for n in by(w, "text")}
+            edits = {n.name: n for n in by(w, TEXT)}
             for field in fields:
                 check(field in edits, caption + ": field found by name '" + field + "'")
-            go = by(w, "push button", calculate)
+            go = by(w, BUTTON, calculate)
             check(len(go) == 1, caption + ": button " + calculate)
             if go:
                 press(go[0])
@@ -141,22 +147,22 @@ def main():
                 check(wait_for(lambda: text_of(edits["превышение"]) == "472", 15) is not None,
                       "Form6: превышение reads 472")
                 check(text_of(edits["отметка"]) == "617,597", "Form6: отметка reads 617,597")
-                memo = by(w, "text", "журнал")
+                memo = by(w, TEXT, "журнал")
                 check(len(memo) == 1 and "№ст №пик" in text_of(memo[0]),
                       "Form6: the log is read with its header")
 
         # A bad field: the error box's message is read with its own text.
         form2 = window(app, "Form2")
-        field = {n.name: n for n in by(form2, "text")}["Пункт №1 X"]
+        field = {n.name: n for n in by(form2, TEXT)}["Пункт №1 X"]
         set_text(field, "abc")
-        press(by(form2, "push button", "Вычислить")[0])
+        press(by(form2, BUTTON, "Вычислить")[0])
         box = wait_for(lambda: window(app, "Error"))
         check(box is not None, "the error box is shown with the title Error")
         if box is not None:
             message = "'abc' is not a valid floating point value."
             check(wait_for(lambda: [n for n in walk(box) if n.name == message], 15) is not None,
                   "the error box reads: " + message)
-            ok = by(box, "push button", "OK") or by(box, "push button", "&OK")
+            ok = by(box, BUTTON, "OK") or by(box, BUTTON, "&OK")
             check(len(ok) == 1, "the error box has one OK button")
             if ok:
                 press(ok[0])

@@ -23,7 +23,8 @@ program=$root/bin/geocalc
 desktop=$root/share/applications/$id.desktop
 svg=$root/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$root/share/metainfo/$id.metainfo.xml
-for f in "$desktop" "$svg" "$metainfo" "$root/share/doc/geocalc/LICENSE"; do
+manpage=$root/share/man/man1/geocalc.1.gz
+for f in "$desktop" "$svg" "$metainfo" "$manpage" "$root/share/doc/geocalc/LICENSE"; do
     [ -f "$f" ] || fail "missing ${f#$dest}"
 done
 [ -x "$program" ] || fail "missing or not executable ${program#$dest}"
@@ -53,9 +54,48 @@ report=$(desktop-file-validate "$desktop" 2>&1)
 # looks for that desktop file in the tree).
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "metainfo does not launch $id.desktop"
-grep -q '@[A-Z_]*@' "$metainfo" && fail "unconfigured placeholder in metainfo"
-appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli validate"
-appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
+grep -q '@[A-Za-z_]*@' "$metainfo" && fail "unconfigured placeholder in metainfo"
+grep -q '<developer id="[^"]\+">' "$metainfo" || fail "metainfo names no developer"
+# Only a configured address is shipped, so no file may name an example domain.
+made_up=$(grep -rlE '[@./]example\.(org|com|net)' "$root")
+[ -z "$made_up" ] || fail "example address in ${made_up//$dest/}"
+# appstreamcli --strict fails on any issue above pedantic. Two are lowered
+# here, each by name:
+# - AppStream 1.0 warns when there is no home page. Until the project has one
+#   (GEOCALC_HOMEPAGE) that tag is pedantic here rather than a made-up
+#   address shipped.
+# - AppStream before 1.0 (Debian 12) predates <developer> and reports it as an
+#   unknown tag, at info level; nothing else may be reported.
+appstream=$(appstreamcli --version | sed -n 's/^AppStream version: //p')
+override=()
+old_appstream=""
+if [ "${appstream%%.*}" -ge 1 ]; then
+    grep -q '<url type="homepage">' "$metainfo" || override=(--override=url-homepage-missing=pedantic)
+else
+    old_appstream=1
+fi
+validate() {
+    local report status
+    report=$(appstreamcli "$@" --no-net --strict "${override[@]}" 2>&1)
+    status=$?
+    echo "$report"
+    [ $status -eq 0 ] && return 0
+    [ -n "$old_appstream" ] || return 1
+    ! grep -E '^[EWI]: ' <<<"$report" | grep -vqE '^I: [^ ]+: unknown-tag developer$'
+}
+validate validate "$metainfo" || fail "appstreamcli validate"
+validate validate-tree "$root" || fail "appstreamcli validate-tree"
+
+# The manual page: gzip'ed, and it formats without a warning.
+if [ -f "$manpage" ]; then
+    [[ $(file -b "$manpage") == "gzip compressed data"* ]] || fail "$manpage is not gzip'ed"
+    grep -q '@[A-Za-z_]*@' <(zcat "$manpage") && fail "unconfigured placeholder in the manual page"
+    zcat "$manpage" | grep -q '^\.SH FILES' || fail "the manual page has no FILES section"
+    if command -v man >/dev/null; then
+        report=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$manpage" 2>&1 >/dev/null)
+        [ -z "$report" ] || fail "man --warnings: $report"
+    fi
+fi
 
 # Every library resolves without the build tree, and the program stays up.
 if [ -x "$program" ]; then

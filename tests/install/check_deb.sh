@@ -1,0 +1,105 @@
+#!/bin/bash
+# Builds the Debian package from a build tree with cpack into a scratch
+# folder and checks it: its control fields, its files, and lintian.
+#   check_deb.sh CPACK BUILD_DIR            the package and lintian
+#   check_deb.sh CPACK BUILD_DIR --install  also installs it with apt, starts
+#       the installed program and removes the package again; as root, on a
+#       machine of its own (tools/debian-root.sh)
+set -uo pipefail
+cpack=$1
+build=$2
+install=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for tool in lintian dpkg-shlibdeps; do
+    if ! command -v $tool >/dev/null; then
+        echo "SKIP: $tool is not installed (tools/install-deps.sh test)"
+        exit 77
+    fi
+done
+
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    echo "FAIL: cpack"
+    exit 1
+fi
+debs=("$work"/out/geocalc_*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "FAIL: cpack made no single geocalc_*.deb"
+    ls "$work/out"
+    exit 1
+fi
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+depends=$(field Depends)
+for p in qt6-qpa-plugins qt6-translations-l10n libqt6widgets6; do
+    [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
+done
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
+maintainer=$(field Maintainer)
+[ -n "$maintainer" ] || fail "no Maintainer field"
+[[ $maintainer == *example.* ]] && fail "made-up Maintainer: $maintainer"
+
+files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+for f in ./usr/bin/geocalc ./usr/share/man/man1/geocalc.1.gz \
+    ./usr/share/applications/org.geocalc.GeoCalc.desktop \
+    ./usr/share/metainfo/org.geocalc.GeoCalc.metainfo.xml \
+    ./usr/share/doc/geocalc/copyright ./usr/share/doc/geocalc/changelog.Debian.gz; do
+    grep -qx "$f" <<<"$files" || fail "the package lacks $f"
+done
+dpkg-deb -x "$deb" "$work/tree"
+changelog=$(zcat "$work/tree/usr/share/doc/geocalc/changelog.Debian.gz")
+[[ $changelog == *example.* ]] && fail "made-up address in the changelog"
+signer=$maintainer
+[[ $maintainer == *"<"*">" ]] || signer="$maintainer <>"
+grep -qF -- " -- $signer  " <<<"$changelog" || fail "the changelog is not signed by $signer"
+
+# lintian: no error and no warning, except these, which only a real
+# maintainer's address (GEOCALC_MAINTAINER="Name <address>") can clear and
+# which are then errors again. README.md lists them.
+no_address_tags=(
+    # the Maintainer field is a name without an address
+    malformed-contact
+    # the changelog is signed "Name <>"
+    bogus-mail-host-in-debian-changelog
+)
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+cat "$work/lintian.log"
+while read -r line; do
+    tag=$(awk '{ print $3 }' <<<"$line")
+    if [[ $maintainer == *@* || " ${no_address_tags[*]} " != *" $tag "* ]]; then
+        fail "lintian: $line"
+    fi
+done < <(grep -E '^[EW]: ' "$work/lintian.log")
+
+if [ "$install" = --install ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    if ! apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1; then
+        cat "$work/apt.log"
+        fail "apt-get install"
+    else
+        for f in /usr/bin/geocalc /usr/share/man/man1/geocalc.1.gz \
+            /usr/share/qt6/translations/qtbase_ru.qm; do
+            [ -e "$f" ] || fail "installed, but $f is missing"
+        done
+        QT_QPA_PLATFORM=offscreen timeout 2 geocalc </dev/null
+        rc=$?
+        [ $rc -eq 124 ] || fail "the installed geocalc ended by itself within 2 s, status $rc"
+        listed=$(dpkg-query -L geocalc | grep -v '^/usr$\|^/usr/share$')
+        apt-get purge -y -qq geocalc >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge"; }
+        [ -z "$(dpkg-query -W -f='${Status}' geocalc 2>/dev/null | grep -v not-installed)" ] ||
+            fail "geocalc is still known to dpkg: $(dpkg-query -W -f='${Status}' geocalc)"
+        while read -r f; do
+            [ -f "$f" ] && fail "left behind after removal: $f"
+        done <<<"$listed"
+        echo "installed, started and removed"
+    fi
+fi
+
+[ $failures -eq 0 ] && echo "package OK"
+exit $((failures > 0))
