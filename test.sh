@@ -26,7 +26,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGEOCALC_SANITIZE=ON
     -DGEOCALC_BENCH=OFF >/dev/null
 cmake --build build-asan
 # The million-case numeric comparisons ran above; here the suite looks for
-# memory and undefined-behaviour faults.
-(cd build-asan && ctest --output-on-failure --no-tests=error --timeout 300 -LE differential)
+# memory and undefined-behaviour faults (the package check ran above too).
+(cd build-asan && ctest --output-on-failure --no-tests=error --timeout 300 -LE "differential|package")
 
 tools/fuzz.sh "${FUZZ_SECONDS:-30}"

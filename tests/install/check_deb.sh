@@ -68,11 +68,24 @@ no_address_tags=(
     # the changelog is signed "Name <>"
     bogus-mail-host-in-debian-changelog
 )
+# lintian runs appstreamcli validate-tree, which on AppStream 1.0 warns
+# url-homepage-missing. Until the project has a home page (GEOCALC_HOMEPAGE)
+# lintian's tag for that is allowed too, but only while that is the one
+# problem appstreamcli reports.
+homepage_tags=()
+if ! grep -q '<url type="homepage">' "$work/tree/usr/share/metainfo/org.geocalc.GeoCalc.metainfo.xml"; then
+    report=$(appstreamcli validate-tree --no-net "$work/tree" 2>&1)
+    if ! grep -E '^ *[EW]: ' <<<"$report" | grep -vqE ': url-homepage-missing$'; then
+        homepage_tags=(appstream-metadata-validation-failed)
+    fi
+fi
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
 cat "$work/lintian.log"
 while read -r line; do
     tag=$(awk '{ print $3 }' <<<"$line")
-    if [[ $maintainer == *@* || " ${no_address_tags[*]} " != *" $tag "* ]]; then
+    if [[ " ${homepage_tags[*]} " == *" $tag "* ]]; then
+        continue
+    elif [[ $maintainer == *@* || " ${no_address_tags[*]} " != *" $tag "* ]]; then
         fail "lintian: $line"
     fi
 done < <(grep -E '^[EW]: ' "$work/lintian.log")

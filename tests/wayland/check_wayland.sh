@@ -47,9 +47,12 @@ log=$runtime/client.log
 XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
     "$program" </dev/null >"$log" 2>&1 &
 program_pid=$!
-title='xdg_toplevel@[0-9]+\.set_title\("Form1"\)'
+# Objects are written xdg_toplevel@14 by older libwayland, xdg_toplevel#14
+# by newer.
+title='xdg_toplevel[@#][0-9]+\.set_title\("Form1"\)'
+attach='wl_surface[@#][0-9]+\.attach\(wl_buffer[@#]'
 for _ in $(seq 200); do
-    grep -Eq "$title" "$log" && grep -Eq 'wl_surface@[0-9]+\.attach\(wl_buffer@' "$log" && break
+    grep -Eq "$title" "$log" && grep -Eq "$attach" "$log" && break
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
 done
@@ -57,7 +60,7 @@ done
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 grep -Eq "$title" "$log" || fail "no xdg_toplevel titled Form1"
-grep -Eq 'wl_surface@[0-9]+\.attach\(wl_buffer@' "$log" || fail "no buffer attached to a surface"
+grep -Eq "$attach" "$log" || fail "no buffer attached to a surface"
 sleep 1
 if kill -0 "$program_pid" 2>/dev/null; then
     echo "ok: the program runs on Wayland with its window Form1"
