@@ -35,6 +35,7 @@ TForm5::TForm5() : TForm("Form5", QStringLiteral("Form5"), 384, 567) {
     Image1 = new TImage(this, "Image1", 0, 312, 384, 255);
     Image1->SetPicture(QStringLiteral(":/pictures/poligon.svg"));
     AlignBottom(Image1);
+    ScrollTogether(ListBox1, ListBox2);
     MakeRowsCopyable(ListBox1);
     MakeRowsCopyable(ListBox2);
     SetAccessibleName(Edit1, "Начальный X");
@@ -83,6 +84,10 @@ void TForm5::AppendLeg(const TraverseLeg& leg) {
     AddItem(ListBox2, FormatFixed(leg.y));
     AddItem(ComboBox1, FormatFixed(leg.Tn));
     Tn = leg.Tn;
+    // The newest point in view. Each list first lays out its new row, which
+    // the other's scroll bar cannot wait for.
+    ListBox1->scrollToBottom();
+    ListBox2->scrollToBottom();
 }
 
 void TForm5::Button2Click() { close(); }
@@ -90,10 +95,8 @@ void TForm5::Button2Click() { close(); }
 void TForm5::Button3Click() {
     if (!SaveDialog1.Execute(this)) return;
     TextFile file(SaveDialog1.FileName);
-    const RowTextView x = RowTexts(ListBox1);
-    const RowTextView y = RowTexts(ListBox2);
-    for (std::size_t j = 0; j < x.size(); ++j) {
-        file.WriteLine(x[j], " ", j < y.size() ? y[j] : std::string_view());
+    for (int j = 0; j < ListBox1->count(); ++j) {
+        file.WriteLine(ItemText(ListBox1, j), " ", ItemText(ListBox2, j));
     }
     file.Close();
 }
