@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextDocument>
 
 namespace {
@@ -38,14 +37,22 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, in
 }
 
 std::vector<std::string> Lines(const QPlainTextEdit* memo) {
+    // The raw text in one read: a block ends in U+2029, a soft break
+    // (Shift+Enter) is U+2028 and shows as a line of its own, and no-break
+    // spaces stay. Both breaks are E2 80 A8/A9 in UTF-8.
+    const QByteArray utf8 = memo->document()->toRawText().toUtf8();
+    const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     std::vector<std::string> lines;
-    const QTextDocument* document = memo->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        // Raw block text keeps no-break spaces; a soft break (Shift+Enter)
-        // shows as a line of its own.
-        for (const QString& line : block.text().split(QChar::LineSeparator))
-            lines.push_back(ToUtf8(line));
+    std::size_t start = 0;
+    for (std::size_t at = text.find('\xE2'); at != std::string_view::npos;
+         at = text.find('\xE2', at + 1)) {
+        if (text.compare(at, 3, "\xE2\x80\xA8") != 0 && text.compare(at, 3, "\xE2\x80\xA9") != 0)
+            continue;
+        lines.emplace_back(text.substr(start, at - start));
+        start = at + 3;
+        at += 2;
     }
+    lines.emplace_back(text.substr(start));
     return lines;
 }
 
