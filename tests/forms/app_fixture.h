@@ -27,6 +27,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,11 @@ struct PressCase {
     std::vector<std::pair<QLineEdit*, const char*>> edits;
     std::vector<std::string> labels;
 };
+
+// A rectangle as a failed comparison prints it.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
 
 class AppFixture : public ::testing::Test {
 protected:
