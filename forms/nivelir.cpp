@@ -2,10 +2,10 @@
 
 #include "calc/levelling.h"
 #include "calc/numtext.h"
+#include "fileio/encoding.h"
+#include "fileio/logfile.h"
 #include "platform/controls.h"
-#include "platform/encoding.h"
 #include "platform/image.h"
-#include "platform/logfile.h"
 #include "platform/memo.h"
 
 #include <QLabel>
@@ -99,13 +99,7 @@ void TForm6::Button1Click() {
 
 void TForm6::Button2Click() {
     if (!SaveDialog1.Execute(this)) return;
-    const std::vector<std::string> lines = Lines(Memo1);
-    WriteLogFile(SaveDialog1.FileName, SystemEncoding(), [&lines](const auto& piece) {
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (k > 0) piece("\r\n");
-            piece(lines[k]);
-        }
-    });
+    WriteLogFile(SaveDialog1.FileName, SystemEncoding(), Lines(Memo1));
 }
 
 void TForm6::Button3Click() { close(); }

@@ -2,9 +2,9 @@
 
 #include "calc/numtext.h"
 #include "calc/traverse.h"
+#include "fileio/coordinatefile.h"
 #include "platform/controls.h"
 #include "platform/image.h"
-#include "platform/textfile.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <string>
+#include <vector>
 
 TForm5* Form5 = nullptr;
 
@@ -94,9 +95,13 @@ void TForm5::Button2Click() { close(); }
 
 void TForm5::Button3Click() {
     if (!SaveDialog1.Execute(this)) return;
-    TextFile file(SaveDialog1.FileName);
-    for (int j = 0; j < ListBox1->count(); ++j) {
-        file.WriteLine(ItemText(ListBox1, j), " ", ItemText(ListBox2, j));
+    std::vector<std::string> lines;
+    const int rows = ListBox1->count();
+    lines.reserve(static_cast<std::size_t>(rows));
+    for (int j = 0; j < rows; ++j) {
+        const QListWidgetItem* y = ListBox2->item(j);
+        lines.push_back(ToUtf8(ListBox1->item(j)->text()) + ' ' +
+                        (y ? ToUtf8(y->text()) : std::string()));
     }
-    file.Close();
+    WriteCoordinateFile(SaveDialog1.FileName, lines);
 }

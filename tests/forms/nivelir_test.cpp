@@ -1,10 +1,9 @@
 #include "forms/app_fixture.h"
 
-#include "platform/encoding.h"
 #include "platform/image.h"
-#include "platform/locale_guard.h"
-#include "platform/logfile.h"
 #include "platform/memo.h"
+#include "support/locale_guard.h"
+#include "support/log_bytes.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "forms/app_fixture.h"
 
 #include "platform/image.h"
-#include "platform/scratch.h"
+#include "support/scratch.h"
 
 #include <QComboBox>
 #include <QListWidget>
