@@ -173,11 +173,11 @@ std::string Preamble(std::string_view encoding) {
     return IsUtf8(encoding) ? std::string("\xEF\xBB\xBF") : std::string();
 }
 
-std::string ConvertFromUtf8(std::string_view text, const std::string& encoding) {
+std::string ConvertFromUtf8(std::string text, const std::string& encoding) {
     // An unknown encoding is refused even for a text that needs no change.
     Converter converter(encoding);
     // Well-formed UTF-8 into UTF-8 comes out as it went in.
-    if (IsUtf8(encoding) && IsWellFormedUtf8(text)) return std::string(text);
+    if (IsUtf8(encoding) && IsWellFormedUtf8(text)) return text;
     std::string out;
     converter.Convert(text, out);
     converter.Finish(out);

@@ -16,6 +16,7 @@ std::string Preamble(std::string_view encoding);
 
 // Converts UTF-8 text into the named encoding (an iconv name), a stateful
 // encoding ending in its initial state. A character the encoding lacks, or a
-// malformed byte sequence, is written as "?". Throws Failure only when iconv
-// does not know the encoding.
-std::string ConvertFromUtf8(std::string_view text, const std::string& encoding);
+// malformed byte sequence, is written as "?". Well-formed text into UTF-8 is
+// the text itself, not copied. Throws Failure only when iconv does not know
+// the encoding.
+std::string ConvertFromUtf8(std::string text, const std::string& encoding);

@@ -7,6 +7,7 @@
 #include <locale.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -29,16 +30,17 @@ std::string CannotCreate(const std::string& path, int error) {
 
 void WriteLogFile(const std::string& path, const std::string& encoding,
                   const std::vector<std::string>& lines) {
-    std::size_t size = 0;
+    // The mark is U+FEFF in UTF-8, so it can go through the conversion with
+    // the text: one buffer for the whole file when nothing needs converting.
+    std::string text = Preamble(encoding);
+    std::size_t size = text.size();
     for (const std::string& line : lines) size += line.size() + 2;
-    std::string text;
     text.reserve(size);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         if (k > 0) text += "\r\n";
         text += lines[k];
     }
-    std::string bytes = Preamble(encoding);
-    bytes += ConvertFromUtf8(text, encoding);
+    const std::string bytes = ConvertFromUtf8(std::move(text), encoding);
     // What a plain open refuses cannot create the file; a failure after it,
     // a full disk refusing the temporary file too, is a write error.
     if (const WriteError error = ReplaceFile(path, bytes))
