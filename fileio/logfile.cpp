@@ -41,8 +41,7 @@ void WriteLogFile(const std::string& path, const std::string& encoding,
         text += lines[k];
     }
     const std::string bytes = ConvertFromUtf8(std::move(text), encoding);
-    // What a plain open refuses cannot create the file; a failure after it,
-    // a full disk refusing the temporary file too, is a write error.
+    // Open: cannot create; any later step, or a full disk refusing the temporary file: write error.
     if (const WriteError error = ReplaceFile(path, bytes))
         throw Failure(error.step == WriteStep::Open ? CannotCreate(path, error.error)
                                                     : std::string("Stream write error"));
