@@ -13,3 +13,5 @@
 // encoding is refused before the file is touched.
 void WriteLogFile(const std::string& path, const std::string& encoding,
                   const std::vector<std::string>& lines);
+// The same with the lines already joined by CR LF into `text`.
+void WriteLogFileText(const std::string& path, const std::string& encoding, std::string text);

@@ -99,7 +99,7 @@ void TForm6::Button1Click() {
 
 void TForm6::Button2Click() {
     if (!SaveDialog1.Execute(this)) return;
-    WriteLogFile(SaveDialog1.FileName, SystemEncoding(), Lines(Memo1));
+    WriteLogFileText(SaveDialog1.FileName, SystemEncoding(), Text(Memo1, "\r\n"));
 }
 
 void TForm6::Button3Click() { close(); }

@@ -36,23 +36,37 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, in
     return memo;
 }
 
-std::vector<std::string> Lines(const QPlainTextEdit* memo) {
+std::string Text(const QPlainTextEdit* memo, std::string_view lineBreak) {
     // The raw text in one read: a block ends in U+2029, a soft break
     // (Shift+Enter) is U+2028 and shows as a line of its own, and no-break
     // spaces stay. Both breaks are E2 80 A8/A9 in UTF-8.
     const QByteArray utf8 = memo->document()->toRawText().toUtf8();
-    const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at = text.find('\xE2'); at != std::string_view::npos;
-         at = text.find('\xE2', at + 1)) {
-        if (text.compare(at, 3, "\xE2\x80\xA8") != 0 && text.compare(at, 3, "\xE2\x80\xA9") != 0)
+    const std::string_view raw(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    std::string text;
+    text.reserve(raw.size() + (lineBreak.size() > 3 ? raw.size() : 0));
+    std::size_t from = 0;
+    for (std::size_t at = raw.find('\xE2'); at != std::string_view::npos;
+         at = raw.find('\xE2', at + 1)) {
+        if (raw.compare(at, 3, "\xE2\x80\xA8") != 0 && raw.compare(at, 3, "\xE2\x80\xA9") != 0)
             continue;
-        lines.emplace_back(text.substr(start, at - start));
-        start = at + 3;
+        text.append(raw.substr(from, at - from)).append(lineBreak);
+        from = at + 3;
         at += 2;
     }
-    lines.emplace_back(text.substr(start));
+    text.append(raw.substr(from));
+    return text;
+}
+
+std::vector<std::string> Lines(const QPlainTextEdit* memo) {
+    // A line holds no line feed: typing or pasting one starts a new block.
+    const std::string text = Text(memo, "\n");
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        lines.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    lines.push_back(text.substr(from));
     return lines;
 }
 

@@ -15,7 +15,10 @@ class QWidget;
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const char* text, int hiddenBelow = 0);
 
-// The lines as the user sees them, in UTF-8; an empty memo is one empty line.
+// The lines as the user sees them, in UTF-8, joined by `lineBreak`: an empty
+// memo is one empty line.
+std::string Text(const QPlainTextEdit* memo, std::string_view lineBreak);
+// The same lines one by one.
 std::vector<std::string> Lines(const QPlainTextEdit* memo);
 
 // Adds a line after the last one, whatever the memo then holds, and scrolls

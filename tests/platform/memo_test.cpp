@@ -35,6 +35,9 @@ TEST(Memo, LinesAsTheUserSeesThem) {
         QPlainTextEdit* memo = NewMemo(&window, "Memo1", 0, 0, 100, 100, "");
         QTextCursor(memo->document()).insertText(c.text);
         EXPECT_EQ(Lines(memo), c.lines);
+        std::string joined;
+        for (std::size_t k = 0; k < c.lines.size(); ++k) joined += (k ? "\r\n" : "") + c.lines[k];
+        EXPECT_EQ(Text(memo, "\r\n"), joined);
     }
 }
 
