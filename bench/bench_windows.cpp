@@ -185,15 +185,15 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-36s %10s %10s\n", "figure", "ms", "goal, ms");
+        std::printf("\n%-50s %10s %10s\n", "figure", "ms", "goal, ms");
         for (const auto& [name, seconds] : seconds_) {
             const auto goal = goals_.find(Base(name));
             if (goal == goals_.end()) {
-                std::printf("%-36s %10.3f %10s\n", name.c_str(), seconds * 1e3, "-");
+                std::printf("%-50s %10.3f %10s\n", name.c_str(), seconds * 1e3, "-");
                 continue;
             }
             const bool met = seconds * 1e3 <= goal->second;
-            std::printf("%-36s %10.3f %10.0f  %s\n", name.c_str(), seconds * 1e3, goal->second,
+            std::printf("%-50s %10.3f %10.0f  %s\n", name.c_str(), seconds * 1e3, goal->second,
                         met ? "met" : "MISSED");
         }
     }
