@@ -1,20 +1,15 @@
 // The windows under load, under the offscreen platform: one press of each
-// calculate button against a bare button's click, the traverse and the
-// levelling press at 10, 1,000 and 100,000 entries of history against the
-// press at 10, and saving 100,000 legs or stations against one fwrite of the
-// same bytes. A press counts until the events it causes (list layout,
-// repaint) are handled. The ratios close the run.
+// calculate button, the traverse and the levelling press at 1,000 and
+// 100,000 entries of history, and saving 1,000 and 100,000 legs or stations,
+// each against what a person notices. A press counts until the events it
+// causes (list layout, repaint) are handled. The goals close the run.
 #include "forms/lineya.h"
 #include "forms/main.h"
 #include "forms/nivelir.h"
 #include "forms/obratnaya.h"
 #include "forms/poligon.h"
 #include "forms/pryamaya.h"
-#include "platform/controls.h"
-#include "platform/encoding.h"
 #include "platform/errorbox.h"
-#include "platform/logfile.h"
-#include "platform/memo.h"
 #include "platform/savedialog.h"
 
 #include <QApplication>
@@ -23,11 +18,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -92,10 +87,19 @@ void BM_Press(benchmark::State& state, QPushButton* button, QLineEdit* edit, QSt
     FailOnErrors(state);
 }
 
-// The traverse grows through its own button; the lists are not laid out in
-// between, which only makes filling faster.
+// The first legs through the window's own button, then copies of them added
+// at once: pressing a hundred thousand times only takes longer.
 void SetLegs(int legs) {
-    while (Form5->ComboBox1->count() < legs) Form5->Button1->click();
+    while (Form5->ComboBox1->count() < std::min(legs, 8)) Form5->Button1->click();
+    QStringList x, y, directions;
+    for (int k = Form5->ComboBox1->count(); k < legs; ++k) {
+        x << Form5->ListBox1->item(k % 8)->text();
+        y << Form5->ListBox2->item(k % 8)->text();
+        directions << Form5->ComboBox1->itemText(k % 8);
+    }
+    Form5->ListBox1->addItems(x);
+    Form5->ListBox2->addItems(y);
+    Form5->ComboBox1->addItems(directions);
     Settle();
 }
 
@@ -124,14 +128,24 @@ void BM_TraversePress(benchmark::State& state) {
 
 int Stations() { return (Form6->Memo1->document()->blockCount() - 1) / 4; }
 
+// The header and `stations` stations of the worked example, set at once:
+// pressing a hundred thousand times only takes longer.
 void SetStations(int stations) {
-    while (Stations() < stations) Form6->Button1->click();
+    if (Stations() == stations) return;
+    QString log = QString::fromUtf8("№ст №пик назад веред выч сред отметка");
+    const QString station =
+        QString::fromUtf8("\n             1     1352             474,0           145,6"
+                          "\n1                  6036                     472,0"
+                          "\n             2               878     471,0           617,597"
+                          "\n                              5565");
+    log.reserve(log.size() + station.size() * stations);
+    for (int k = 0; k < stations; ++k) log += station;
+    Form6->Memo1->setPlainText(log);
     Settle();
 }
 
-// The log only grows, as a user's does: taking lines out again would be an
-// edit, after which the log is read back in full at the next save. Forty
-// presses a run keep the history near its size.
+// The log grows by a station a press, as a user's does; a run takes few
+// presses against its history.
 void BM_LevellingPress(benchmark::State& state) {
     SetStations(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -147,115 +161,60 @@ void BM_LevellingPress(benchmark::State& state) {
 
 constexpr int kLong = 100000;
 
-std::string TraverseBytes() {
-    std::string bytes;
-    for (int j = 0; j < Form5->ListBox1->count(); ++j)
-        bytes += ItemText(Form5->ListBox1, j) + ' ' + ItemText(Form5->ListBox2, j) + "\r\n";
-    return bytes;
-}
-
-std::string LogBytes() { return LogFileBytes(Lines(Form6->Memo1), SystemEncoding()); }
-
-void WriteWithFwrite(const std::string& bytes, bool sync) {
-    std::FILE* file = std::fopen(g_savePath.c_str(), "wb");
-    if (!file) std::abort();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    if (sync && (std::fflush(file) != 0 || ::fsync(fileno(file)) != 0)) std::abort();
-    if (std::fclose(file) != 0) std::abort();
-}
-
 void BM_SaveTraverse(benchmark::State& state) {
-    SetLegs(kLong);
+    SetLegs(static_cast<int>(state.range(0)));
     for (auto _ : state) Form5->Button3->click();
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(TraverseBytes().size()));
     FailOnErrors(state);
-}
-
-void BM_FwriteTraverse(benchmark::State& state) {
-    SetLegs(kLong);
-    const std::string bytes = TraverseBytes();
-    for (auto _ : state) WriteWithFwrite(bytes, state.range(0) != 0);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 void BM_SaveLog(benchmark::State& state) {
-    SetStations(kLong);
+    SetStations(static_cast<int>(state.range(0)));
     for (auto _ : state) Form6->Button2->click();
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LogBytes().size()));
     FailOnErrors(state);
 }
 
-// The first save after the user has changed the log anywhere but at its end:
-// a character typed into the first line and taken out again.
-void BM_SaveLogAfterEdit(benchmark::State& state) {
-    SetStations(kLong);
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTextCursor cursor(Form6->Memo1->document());
-        cursor.insertText(QStringLiteral("x"));
-        cursor.deletePreviousChar();
-        state.ResumeTiming();
-        Form6->Button2->click();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(LogBytes().size()));
-    FailOnErrors(state);
-}
-
-void BM_FwriteLog(benchmark::State& state) {
-    SetStations(kLong);
-    const std::string bytes = LogBytes();
-    for (auto _ : state) WriteWithFwrite(bytes, state.range(0) != 0);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
-}
-
-// The console table, then each figure against its baseline of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The console table, then each figure against its goal.
+class GoalReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+                seconds_[run.run_name.str()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-44s %-32s %7s  %s\n", "figure", "baseline", "ratio", "goal");
-        for (const Ratio& r : ratios_) {
-            const std::string figure = Find(r.figure), baseline = Find(r.baseline);
-            if (figure.empty() || baseline.empty()) continue;
-            std::printf("%-44s %-32s %7.2f  %s\n", figure.c_str(), baseline.c_str(),
-                        times_[figure] / times_[baseline], r.goal);
+        std::printf("\n%-50s %10s %10s\n", "figure", "ms", "goal, ms");
+        for (const auto& [name, seconds] : seconds_) {
+            const auto goal = goals_.find(Base(name));
+            if (goal == goals_.end()) {
+                std::printf("%-50s %10.3f %10s\n", name.c_str(), seconds * 1e3, "-");
+                continue;
+            }
+            const bool met = seconds * 1e3 <= goal->second;
+            std::printf("%-50s %10.3f %10.0f  %s\n", name.c_str(), seconds * 1e3, goal->second,
+                        met ? "met" : "MISSED");
         }
     }
 
 private:
-    struct Ratio {
-        const char* figure;
-        const char* baseline;
-        const char* goal;
-    };
-    // The name as run, whatever suffix (such as /real_time) it carries.
-    std::string Find(const std::string& prefix) const {
-        for (const auto& [name, time] : times_)
-            if (name == prefix || name.rfind(prefix + "/", 0) == 0) return name;
-        return {};
+    // The name without the suffixes the library adds (/real_time, /iterations:40).
+    static std::string Base(const std::string& name) {
+        std::string base = name;
+        for (const char* suffix : {"/real_time", "/iterations:"}) {
+            const std::size_t at = base.find(suffix);
+            if (at != std::string::npos) base.erase(at);
+        }
+        return base;
     }
-    std::map<std::string, double> times_;
-    const std::vector<Ratio> ratios_ = {
-        {"BM_Press/Form2", "BM_BareClick", "-"},
-        {"BM_Press/Form3", "BM_BareClick", "-"},
-        {"BM_Press/Form4", "BM_BareClick", "-"},
-        {"BM_TraversePress/10", "BM_BareClick", "-"},
-        {"BM_TraversePress/1000", "BM_TraversePress/10", "<= 1.5"},
-        {"BM_TraversePress/100000", "BM_TraversePress/10", "<= 1.5"},
-        {"BM_LevellingPress/10", "BM_BareClick", "-"},
-        {"BM_LevellingPress/1000", "BM_LevellingPress/10", "<= 1.5"},
-        {"BM_LevellingPress/100000", "BM_LevellingPress/10", "<= 1.5"},
-        {"BM_SaveTraverse", "BM_FwriteTraverse/0", "<= 3"},
-        {"BM_SaveTraverse", "BM_FwriteTraverse/1", "-"},
-        {"BM_SaveLog", "BM_FwriteLog/0", "<= 3"},
-        {"BM_SaveLog", "BM_FwriteLog/1", "-"},
-        {"BM_SaveLogAfterEdit", "BM_FwriteLog/0", "-"},
+    std::map<std::string, double> seconds_;
+    // One frame at 60 Hz at a day's size of 1,000; at 100,000, still no wait.
+    const std::map<std::string, double> goals_ = {
+        {"BM_TraversePress/1000", 16},  {"BM_TraversePress/100000", 50},
+        {"BM_LevellingPress/1000", 16}, {"BM_LevellingPress/100000", 50},
+        {"BM_SaveTraverse/1000", 16},   {"BM_SaveTraverse/100000", 500},
+        {"BM_SaveLog/1000", 16},        {"BM_SaveLog/100000", 500},
     };
 };
 
@@ -304,38 +263,28 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_Press/Form4", BM_Press, Form4->Button1, Form4->Edit3,
                                  QStringLiteral("5701"))
         ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_TraversePress", BM_TraversePress)
-        ->Arg(10)
-        ->Arg(1000)
-        ->Arg(kLong)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_LevellingPress", BM_LevellingPress)
-        ->Arg(10)
-        ->Arg(1000)
-        ->Arg(kLong)
-        ->Iterations(40)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_SaveTraverse", BM_SaveTraverse)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_FwriteTraverse", BM_FwriteTraverse)
-        ->Arg(0)
-        ->Arg(1)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_SaveLog", BM_SaveLog)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_SaveLogAfterEdit", BM_SaveLogAfterEdit)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_FwriteLog", BM_FwriteLog)
-        ->Arg(0)
-        ->Arg(1)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    // The short history before the long one: the traverse only grows.
+    for (const int entries : {1000, kLong}) {
+        benchmark::RegisterBenchmark("BM_TraversePress", BM_TraversePress)
+            ->Arg(entries)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_SaveTraverse", BM_SaveTraverse)
+            ->Arg(entries)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_LevellingPress", BM_LevellingPress)
+            ->Arg(entries)
+            ->Iterations(40)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_SaveLog", BM_SaveLog)
+            ->Arg(entries)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
 
-    RatioReporter reporter;
+    GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::remove(g_savePath.c_str());

@@ -2,10 +2,10 @@
 
 #include "calc/levelling.h"
 #include "calc/numtext.h"
+#include "fileio/encoding.h"
+#include "fileio/logfile.h"
 #include "platform/controls.h"
-#include "platform/encoding.h"
 #include "platform/image.h"
-#include "platform/logfile.h"
 #include "platform/memo.h"
 
 #include <QLabel>
@@ -39,7 +39,8 @@ TForm6::TForm6() : TForm("Form6", QStringLiteral("Form6"), 384, 524) {
     Edit5->setReadOnly(true);
     Edit6 = NewEdit(this, "Edit6", 128, 120, 73, 32, "145,597");
     Button1 = NewButton(this, "Button1", 248, 0, 113, 33, "Вычислить");
-    Memo1 = NewMemo(this, "Memo1", 8, 160, 369, 193, "№ст №пик назад веред выч сред отметка");
+    // The picture, from 317 down, covers the memo's lowest 36 px.
+    Memo1 = NewMemo(this, "Memo1", 8, 160, 369, 193, "№ст №пик назад веред выч сред отметка", 36);
     Button2 = NewButton(this, "Button2", 248, 48, 113, 28, "Сохранить");
     Button3 = NewButton(this, "Button3", 280, 120, 81, 36, "Выход");
     Label1 = NewLabel(this, "Label1", 8, 24, 73, 23, "задние");
@@ -98,8 +99,7 @@ void TForm6::Button1Click() {
 
 void TForm6::Button2Click() {
     if (!SaveDialog1.Execute(this)) return;
-    WriteLogFile(SaveDialog1.FileName, SystemEncoding(),
-                 [this](const auto& piece) { JoinLines(Memo1, "\r\n", piece); });
+    WriteLogFileText(SaveDialog1.FileName, SystemEncoding(), Text(Memo1, "\r\n"));
 }
 
 void TForm6::Button3Click() { close(); }

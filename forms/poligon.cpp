@@ -2,9 +2,9 @@
 
 #include "calc/numtext.h"
 #include "calc/traverse.h"
+#include "fileio/coordinatefile.h"
 #include "platform/controls.h"
 #include "platform/image.h"
-#include "platform/textfile.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <string>
+#include <vector>
 
 TForm5* Form5 = nullptr;
 
@@ -35,6 +36,7 @@ TForm5::TForm5() : TForm("Form5", QStringLiteral("Form5"), 384, 567) {
     Image1 = new TImage(this, "Image1", 0, 312, 384, 255);
     Image1->SetPicture(QStringLiteral(":/pictures/poligon.svg"));
     AlignBottom(Image1);
+    ScrollTogether(ListBox1, ListBox2);
     MakeRowsCopyable(ListBox1);
     MakeRowsCopyable(ListBox2);
     SetAccessibleName(Edit1, "Начальный X");
@@ -83,17 +85,23 @@ void TForm5::AppendLeg(const TraverseLeg& leg) {
     AddItem(ListBox2, FormatFixed(leg.y));
     AddItem(ComboBox1, FormatFixed(leg.Tn));
     Tn = leg.Tn;
+    // The newest point in view. Each list first lays out its new row, which
+    // the other's scroll bar cannot wait for.
+    ListBox1->scrollToBottom();
+    ListBox2->scrollToBottom();
 }
 
 void TForm5::Button2Click() { close(); }
 
 void TForm5::Button3Click() {
     if (!SaveDialog1.Execute(this)) return;
-    TextFile file(SaveDialog1.FileName);
-    const RowTextView x = RowTexts(ListBox1);
-    const RowTextView y = RowTexts(ListBox2);
-    for (std::size_t j = 0; j < x.size(); ++j) {
-        file.WriteLine(x[j], " ", j < y.size() ? y[j] : std::string_view());
+    std::vector<std::string> lines;
+    const int rows = ListBox1->count();
+    lines.reserve(static_cast<std::size_t>(rows));
+    for (int j = 0; j < rows; ++j) {
+        const QListWidgetItem* y = ListBox2->item(j);
+        lines.push_back(ToUtf8(ListBox1->item(j)->text()) + ' ' +
+                        (y ? ToUtf8(y->text()) : std::string()));
     }
-    file.Close();
+    WriteCoordinateFile(SaveDialog1.FileName, lines);
 }

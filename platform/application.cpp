@@ -8,7 +8,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <cfenv>
 
@@ -90,6 +92,12 @@ TApplication::TApplication(int& argc, char** argv) {
     QFont font = QApplication::font();
     font.setPixelSize(12);
     QApplication::setFont(font);
+    // The interface is Russian whatever the system's locale says. Without
+    // Qt's translation installed its texts stay in English.
+    qtTexts_ = std::make_unique<QTranslator>();
+    if (qtTexts_->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts_.get());
 
     // The platform's separator holds until the first task window is created.
     const QString point = QLocale::system().decimalPoint();

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QApplication;
+class QTranslator;
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -49,7 +50,8 @@ private:
 class TApplication {
 public:
     // Uses the running QApplication or makes one; sets up the floating-point
-    // environment and takes the platform's decimal separator.
+    // environment, takes the platform's decimal separator and puts Qt's own
+    // texts (dialogs, context menus) in Russian.
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -78,6 +80,7 @@ private:
         std::function<void()> forget;
     };
     std::unique_ptr<QApplication> ownApp_;
+    std::unique_ptr<QTranslator> qtTexts_;
     std::vector<Registration> registered_;
     std::vector<TForm*> forms_;
 };

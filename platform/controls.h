@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -42,32 +41,16 @@ QComboBox* NewComboBox(QWidget* parent, const char* name, int left, int top, int
 QListWidget* NewListBox(QWidget* parent, const char* name, int left, int top, int width,
                         int height);
 
+// Two lists of as many rows that scroll as one, by wheel, bar or keys, so
+// that row k of each stands side by side.
+void ScrollTogether(QListWidget* first, QListWidget* second);
+
 // Appends an entry; adding selects none, so a blank face stays blank.
 void AddItem(QComboBox* box, std::string_view text);
 // Appends a row.
 void AddItem(QListWidget* list, std::string_view text);
 // The text of a row; empty when there is no such row.
 std::string ItemText(const QListWidget* list, int row);
-// The texts of the rows, in UTF-8, stored one after another.
-class RowTextView {
-public:
-    RowTextView(std::string_view texts, const std::vector<std::size_t>& ends)
-        : texts_(texts), ends_(ends.data()), size_(ends.size()) {}
-    std::size_t size() const { return size_; }
-    std::string_view operator[](std::size_t row) const {
-        const std::size_t begin = row == 0 ? 0 : ends_[row - 1];
-        return std::string_view(texts_.data() + begin, ends_[row] - begin);
-    }
-
-private:
-    std::string_view texts_;
-    const std::size_t* ends_;
-    std::size_t size_;
-};
-// The texts of all rows of a list made by NewListBox, kept as the rows
-// change; valid until the list next changes.
-RowTextView RowTexts(const QListWidget* list);
-
 std::string Text(const QLineEdit* edit);
 void SetText(QLineEdit* edit, std::string_view text);
 void SetText(QLabel* label, std::string_view text);

@@ -13,9 +13,12 @@
 #include "platform/savedialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,8 +27,32 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+// One control as designed: its object name, geometry and initial text, and,
+// where a row gives it, the class it must be.
+struct LayoutRow {
+    const char* name;
+    QRect rect;
+    const char* text;
+    const char* kind = nullptr;
+};
+
+// One press of a calculate button: the fields typed before it and the texts
+// expected on the leading result labels.
+struct PressCase {
+    const char* name;
+    std::vector<std::pair<QLineEdit*, const char*>> edits;
+    std::vector<std::string> labels;
+};
+
+// A rectangle as a failed comparison prints it.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -67,6 +94,11 @@ protected:
     static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     static std::string Text(const QLabel* label) { return label->text().toStdString(); }
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+    static std::vector<std::string> Texts(const std::vector<QLabel*>& labels) {
+        std::vector<std::string> texts;
+        for (const QLabel* label : labels) texts.push_back(Text(label));
+        return texts;
+    }
 
     // Object names of the controls that Tab visits from `first`, `stops` of
     // them and the one after.
@@ -88,6 +120,73 @@ protected:
             SCOPED_TRACE(label->objectName().toStdString() + ": " + Text(label));
             EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
                       label->width());
+        }
+    }
+
+    // Each row's control stands where designed with its initial text; Tab
+    // visits the first `tabStops` rows in order and comes round to the first.
+    static void ExpectLayout(const QWidget* form, const std::vector<LayoutRow>& rows,
+                             int tabStops) {
+        for (const LayoutRow& r : rows) {
+            SCOPED_TRACE(r.name);
+            auto* w = form->findChild<QWidget*>(r.name);
+            ASSERT_NE(w, nullptr);
+            if (r.kind) {
+                EXPECT_TRUE(w->inherits(r.kind)) << r.kind;
+            }
+            EXPECT_EQ(w->geometry(), r.rect);
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                EXPECT_EQ(Text(edit), r.text);
+            }
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+                EXPECT_EQ(memo->toPlainText().toStdString(), r.text);
+            }
+            if (auto* button = qobject_cast<QPushButton*>(w)) {
+                EXPECT_EQ(button->text().toStdString(), r.text);
+            }
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                EXPECT_EQ(Text(label), r.text);
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+                EXPECT_FALSE(label->wordWrap());
+                EXPECT_FALSE(label->focusPolicy() & Qt::TabFocus) << "no tab stop";
+            }
+            if (auto* list = qobject_cast<QListWidget*>(w)) {
+                EXPECT_EQ(list->count(), 0);
+                EXPECT_FALSE(list->wordWrap());
+            }
+            if (auto* box = qobject_cast<QComboBox*>(w)) {
+                EXPECT_FALSE(box->isEditable());
+                EXPECT_EQ(box->count(), 0);
+            }
+        }
+        ASSERT_LE(std::size_t(tabStops), rows.size());
+        std::vector<std::string> chain;
+        for (int k = 0; k < tabStops; ++k) chain.push_back(rows[k].name);
+        chain.push_back(rows[0].name);
+        auto* first = form->findChild<QWidget*>(rows[0].name);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(TabChain(first, tabStops), chain);
+    }
+
+    // Each case from the fields' present texts: type its fields, press, find
+    // no error and its texts on the leading result labels, then restore the
+    // fields.
+    void ExpectPressCases(QPushButton* calculate, const std::vector<QLabel*>& results,
+                          const std::vector<PressCase>& cases) {
+        for (const PressCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_LE(c.labels.size(), results.size());
+            std::vector<QString> saved;
+            for (auto& [edit, text] : c.edits) {
+                saved.push_back(edit->text());
+                Type(edit, QString::fromUtf8(text));
+            }
+            Click(calculate);
+            EXPECT_TRUE(errors.empty());
+            std::vector<std::string> shown = Texts(results);
+            shown.resize(c.labels.size());
+            EXPECT_EQ(shown, c.labels);
+            for (std::size_t k = 0; k < c.edits.size(); ++k) Type(c.edits[k].first, saved[k]);
         }
     }
 

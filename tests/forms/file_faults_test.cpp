@@ -1,15 +1,15 @@
 // Saving the traverse and the levelling log where the file cannot be
 // written: each window shows its own message, keeps its data, leaves the
-// file as the failure left it, and never reports a failed save as done.
+// file as it was, and never reports a failed save as done.
 #include "forms/app_fixture.h"
 #include "forms/window_texts.h"
 
 #include "calc/failure.h"
-#include "platform/encoding.h"
-#include "platform/locale_guard.h"
-#include "platform/logfile.h"
+#include "fileio/encoding.h"
 #include "platform/memo.h"
-#include "platform/scratch.h"
+#include "support/locale_guard.h"
+#include "support/log_bytes.h"
+#include "support/scratch.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -31,7 +31,6 @@ enum class Left {
     OldContent, // the file as it was before
     Nothing,    // no file
     Folder,     // the folder that stands there, empty
-    Prefix,     // the start of the text and no more
     Whole,      // the whole text: the save succeeded
 };
 
@@ -130,13 +129,6 @@ protected:
             EXPECT_TRUE(std::filesystem::is_directory(path));
             EXPECT_TRUE(std::filesystem::is_empty(path));
             break;
-        case Left::Prefix: {
-            const std::string written = ReadBytes(path);
-            EXPECT_GT(written.size(), 0u);
-            EXPECT_LT(written.size(), s.bytes.size());
-            EXPECT_EQ(written, s.bytes.substr(0, written.size()));
-            break;
-        }
         case Left::Whole:
             EXPECT_EQ(ReadBytes(path), s.bytes);
             break;
@@ -239,8 +231,13 @@ TEST_F(FileFaults, DiskFillsWhileWriting) {
     if (!tmpfs.Unavailable().empty()) GTEST_SKIP() << tmpfs.Unavailable();
     ASSERT_GT(TraverseBytes().size(), 65536u);
     ASSERT_GT(LogBytes().size(), 65536u);
-    Check(Traverse(Shows("Disk full."), Left::Prefix), tmpfs / "1.txt");
-    Check(Log(Shows("Stream write error."), Left::Prefix), tmpfs / "1.txt");
+    // Neither a new file nor the previous one is left half written.
+    Check(Traverse(Shows("Disk full."), Left::Nothing), tmpfs / "1.txt");
+    Check(Log(Shows("Stream write error."), Left::Nothing), tmpfs / "1.txt");
+    WriteBytes(tmpfs / "1.txt", std::string(600, 'o'));
+    Check(Traverse(Shows("Disk full."), Left::OldContent), tmpfs / "1.txt");
+    Check(Log(Shows("Stream write error."), Left::OldContent), tmpfs / "1.txt");
+    EXPECT_EQ(FolderEntries(tmpfs / ""), std::vector<std::string>{"1.txt"});
 }
 
 } // namespace

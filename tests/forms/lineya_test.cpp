@@ -16,9 +16,10 @@ protected:
         AppFixture::SetUp();
         Click(Form1->Button3);
     }
-    std::vector<std::string> Results() const {
-        return {Text(Form4->Label4), Text(Form4->Label5), Text(Form4->Label6), Text(Form4->Label7)};
+    std::vector<QLabel*> ResultLabels() const {
+        return {Form4->Label4, Form4->Label5, Form4->Label6, Form4->Label7};
     }
+    std::vector<std::string> Results() const { return Texts(ResultLabels()); }
     // The fields in the order the press reads them: both points, then the
     // two distances.
     std::vector<QLineEdit*> ReadingOrder() const {
@@ -30,11 +31,8 @@ TEST_F(Lineya, LayoutAsDesigned) {
     EXPECT_TRUE(Form4->isVisible());
     EXPECT_EQ(Form4->windowTitle(), "Form4");
     EXPECT_EQ(Form4->size(), QSize(384, 567));
-    struct Row {
-        const char* name;
-        QRect rect;
-        const char* text;
-    } rows[] = {
+    // clang-format off
+    const std::vector<LayoutRow> rows = {
         {"Edit1", {80, 32, 97, 32}, "4850000"},
         {"Edit2", {184, 32, 97, 32}, "8448000"},
         {"Edit3", {288, 32, 97, 32}, "5700"},
@@ -51,35 +49,15 @@ TEST_F(Lineya, LayoutAsDesigned) {
         {"Label6", {24, 144, 121, 23}, "Label6"},
         {"Label7", {192, 144, 137, 23}, "Label7"},
     };
+    // clang-format on
     const std::string heading = rows[8].text;
     EXPECT_EQ(heading.find('Y'), 20u) << "19 spaces";
     EXPECT_EQ(heading.find('D'), 40u) << "19 spaces";
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        auto* w = Form4->findChild<QWidget*>(r.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), r.rect);
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            EXPECT_EQ(Text(edit), r.text);
-        }
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(Text(label), r.text);
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
-            EXPECT_FALSE(label->focusPolicy() & Qt::TabFocus) << "no tab stop";
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            EXPECT_EQ(button->text().toStdString(), r.text);
-        }
-    }
+    // The first eight rows are the tab order.
+    ExpectLayout(Form4, rows, 8);
     EXPECT_EQ(Form4->findChildren<QLineEdit*>().size(), 6);
     EXPECT_EQ(Form4->findChildren<QLabel*>().size(), 7);
     EXPECT_EQ(Form4->findChildren<QPushButton*>().size(), 2);
-
-    // Tab order: the first eight rows, then round to the first again.
-    std::vector<std::string> chain;
-    for (int k = 0; k < 8; ++k) chain.push_back(rows[k].name);
-    chain.push_back(rows[0].name);
-    EXPECT_EQ(TabChain(Form4->Edit1, 8), chain);
 
     auto* image = Form4->findChild<TImage*>("Image1");
     ASSERT_NE(image, nullptr);
@@ -96,48 +74,19 @@ TEST_F(Lineya, NoTextIsClipped) {
 
 TEST_F(Lineya, Calculations) {
     const std::vector<std::string> nan(4, "NAN");
-    struct Case {
-        const char* name;
-        std::vector<std::pair<QLineEdit*, const char*>> edits;
-        std::vector<std::string> labels;
-    } cases[] = {
+    // clang-format off
+    const std::vector<PressCase> cases = {
         // y and x10 are exactly halfway and show rounded up.
         {"initial values", {}, {"4853999,5", "8443938,8", "4849938,8", "8440000,5"}},
-        {"0/0 to 4/3, both 5",
-         {{Form4->Edit1, "0"},
-          {Form4->Edit2, "0"},
-          {Form4->Edit4, "4"},
-          {Form4->Edit5, "3"},
-          {Form4->Edit3, "5"},
-          {Form4->Edit6, "5"}},
-         {"-0,6", "5,0", "9,0", "2,4"}},
-        {"0/0 to 0/6, both 5",
-         {{Form4->Edit1, "0"},
-          {Form4->Edit2, "0"},
-          {Form4->Edit4, "0"},
-          {Form4->Edit5, "6"},
-          {Form4->Edit3, "5"},
-          {Form4->Edit6, "5"}},
-         {"-4,0", "3,0", "3,0", "2,0"}},
-        {"s1 + s2 equal to b",
-         {{Form4->Edit3, "1000"}, {Form4->Edit6, "3000"}},
-         {"4850000,0", "8447000,0", "4853000,0", "8444000,0"}},
+        {"0/0 to 4/3, both 5", {{Form4->Edit1, "0"}, {Form4->Edit2, "0"}, {Form4->Edit4, "4"}, {Form4->Edit5, "3"}, {Form4->Edit3, "5"}, {Form4->Edit6, "5"}}, {"-0,6", "5,0", "9,0", "2,4"}},
+        {"0/0 to 0/6, both 5", {{Form4->Edit1, "0"}, {Form4->Edit2, "0"}, {Form4->Edit4, "0"}, {Form4->Edit5, "6"}, {Form4->Edit3, "5"}, {Form4->Edit6, "5"}}, {"-4,0", "3,0", "3,0", "2,0"}},
+        {"s1 + s2 equal to b", {{Form4->Edit3, "1000"}, {Form4->Edit6, "3000"}}, {"4850000,0", "8447000,0", "4853000,0", "8444000,0"}},
         {"s1 + s2 shorter than b", {{Form4->Edit3, "1000"}, {Form4->Edit6, "1000"}}, nan},
         {"A equal to B", {{Form4->Edit5, "8448000"}}, nan},
         {"s1 of 0", {{Form4->Edit3, "0"}}, {"NAN", "NAN", "4854000,0", "8444000,0"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<QString> saved;
-        for (auto& [edit, text] : c.edits) {
-            saved.push_back(edit->text());
-            Type(edit, QString::fromUtf8(text));
-        }
-        Click(Form4->Button1);
-        EXPECT_TRUE(errors.empty());
-        EXPECT_EQ(Results(), c.labels);
-        for (std::size_t k = 0; k < c.edits.size(); ++k) Type(c.edits[k].first, saved[k]);
-    }
+    // clang-format on
+    ExpectPressCases(Form4->Button1, ResultLabels(), cases);
 }
 
 TEST_F(Lineya, FirstBadFieldInReadingOrderIsNamed) {

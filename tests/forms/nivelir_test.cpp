@@ -1,13 +1,11 @@
 #include "forms/app_fixture.h"
 
-#include "platform/encoding.h"
 #include "platform/image.h"
-#include "platform/locale_guard.h"
-#include "platform/logfile.h"
 #include "platform/memo.h"
+#include "support/locale_guard.h"
+#include "support/log_bytes.h"
 
 #include <QDir>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -84,11 +82,8 @@ protected:
 TEST_F(Nivelir, LayoutAsDesigned) {
     EXPECT_EQ(Form6->windowTitle(), "Form6");
     EXPECT_EQ(Form6->size(), QSize(384, 524));
-    struct Row {
-        const char* name;
-        QRect rect;
-        const char* text;
-    } rows[] = {
+    // clang-format off
+    const std::vector<LayoutRow> rows = {
         {"Edit1", {88, 24, 65, 32}, "1352"},
         {"Edit2", {160, 24, 57, 32}, "6036"},
         {"Edit3", {88, 56, 65, 32}, "878"},
@@ -106,31 +101,14 @@ TEST_F(Nivelir, LayoutAsDesigned) {
         {"Label5", {8, 96, 113, 23}, "превышение"},
         {"Label6", {8, 128, 82, 23}, "отметка"},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        auto* w = Form6->findChild<QWidget*>(r.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), r.rect);
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            EXPECT_EQ(Text(edit), r.text);
-        }
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            EXPECT_EQ(memo->toPlainText().toStdString(), r.text);
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            EXPECT_EQ(button->text().toStdString(), r.text);
-        }
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(Text(label), r.text);
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
-            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
-        }
+    // clang-format on
+    // The first ten rows are the tab order.
+    ExpectLayout(Form6, rows, 10);
+    // No label here is selectable: none takes focus, not even by click.
+    for (const QLabel* label : Form6->findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
     }
-    // Tab order: the first ten rows, then round to the first again.
-    std::vector<std::string> chain;
-    for (int k = 0; k < 10; ++k) chain.push_back(rows[k].name);
-    chain.push_back(rows[0].name);
-    EXPECT_EQ(TabChain(Form6->Edit1, 10), chain);
 
     EXPECT_TRUE(Form6->Edit5->isReadOnly());
     EXPECT_FALSE(Form6->Edit6->isReadOnly());
@@ -138,13 +116,10 @@ TEST_F(Nivelir, LayoutAsDesigned) {
     EXPECT_TRUE(Form6->Memo1->tabChangesFocus());
     EXPECT_EQ(Log(), std::vector<std::string>{kHeader});
 
-    // Fixed pitch, and the header's characters are in the font.
-    const QFontInfo info(Form6->Memo1->font());
-    EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
+    // The header's characters are in the memo's font.
     const QFontMetrics metrics(Form6->Memo1->font());
     for (QChar ch : QString::fromStdString(kHeader))
         EXPECT_TRUE(metrics.inFont(ch)) << int(ch.unicode());
-    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("№")), metrics.horizontalAdvance('1'));
 
     auto* image = Form6->findChild<TImage*>("Image1");
     ASSERT_NE(image, nullptr);

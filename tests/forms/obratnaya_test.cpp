@@ -16,10 +16,11 @@ protected:
         AppFixture::SetUp();
         Click(Form1->Button2);
     }
-    std::vector<std::string> Results() const {
-        return {Text(Form3->Label9),  Text(Form3->Label10), Text(Form3->Label11),
-                Text(Form3->Label12), Text(Form3->Label13), Text(Form3->Label14)};
+    std::vector<QLabel*> ResultLabels() const {
+        return {Form3->Label9,  Form3->Label10, Form3->Label11,
+                Form3->Label12, Form3->Label13, Form3->Label14};
     }
+    std::vector<std::string> Results() const { return Texts(ResultLabels()); }
     // The fields in the order the press reads them.
     std::vector<QLineEdit*> ReadingOrder() const {
         return {Form3->Edit1, Form3->Edit2, Form3->Edit3, Form3->Edit4,  Form3->Edit5, Form3->Edit6,
@@ -34,11 +35,8 @@ TEST_F(Obratnaya, LayoutAsDesigned) {
     EXPECT_TRUE(Form3->isVisible());
     EXPECT_EQ(Form3->windowTitle(), "Form3");
     EXPECT_EQ(Form3->size(), QSize(384, 567));
-    struct Row {
-        const char* name;
-        QRect rect;
-        const char* text;
-    } rows[] = {
+    // clang-format off
+    const std::vector<LayoutRow> rows = {
         {"Button1", {8, 184, 105, 25}, "Вычислить"},
         {"Edit11", {288, 144, 73, 32}, "92,41"},
         {"Edit10", {160, 144, 73, 32}, "74,995"},
@@ -67,33 +65,13 @@ TEST_F(Obratnaya, LayoutAsDesigned) {
         {"Label13", {248, 248, 121, 17}, "Label13"},
         {"Label14", {248, 272, 121, 17}, "Label14"},
     };
+    // clang-format on
     EXPECT_EQ(std::string(rows[13].text).find_first_not_of(' ', 1), 29u) << "28 spaces";
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        auto* w = Form3->findChild<QWidget*>(r.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), r.rect);
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            EXPECT_EQ(Text(edit), r.text);
-        }
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(Text(label), r.text);
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
-            EXPECT_FALSE(label->focusPolicy() & Qt::TabFocus) << "no tab stop";
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            EXPECT_EQ(button->text().toStdString(), r.text);
-        }
-    }
+    // The first thirteen rows are the tab order.
+    ExpectLayout(Form3, rows, 13);
     EXPECT_EQ(Form3->findChildren<QLineEdit*>().size(), 11);
     EXPECT_EQ(Form3->findChildren<QLabel*>().size(), 14);
     EXPECT_EQ(Form3->findChildren<QPushButton*>().size(), 2);
-
-    // Tab order: the first thirteen rows, then round to the first again.
-    std::vector<std::string> chain;
-    for (int k = 0; k < 13; ++k) chain.push_back(rows[k].name);
-    chain.push_back(rows[0].name);
-    EXPECT_EQ(TabChain(Form3->Button1, 13), chain);
 
     auto* image = Form3->findChild<TImage*>("Image1");
     ASSERT_NE(image, nullptr);
@@ -113,42 +91,18 @@ TEST_F(Obratnaya, NoTextIsClipped) {
 
 TEST_F(Obratnaya, Calculations) {
     const std::vector<std::string> nan(6, "NAN");
-    struct Case {
-        const char* name;
-        std::vector<std::pair<QLineEdit*, const char*>> edits;
-        std::vector<std::string> labels;
-    } cases[] = {
+    // clang-format off
+    const std::vector<PressCase> cases = {
         {"initial values", {}, kInitialResults},
-        {"b3 of 115,84",
-         {{Form3->Edit11, "115,84"}},
-         {"6267800,7", "7622234,0", "7622234,0", "6267801,0", "7622233,2", "7622233,2"}},
-        {"b3 equal to b2",
-         {{Form3->Edit11, "74,995"}},
-         {"6267800,7", "7622234,0", "7622234,0", "-INF", "INF", "INF"}},
+        {"b3 of 115,84", {{Form3->Edit11, "115,84"}}, {"6267800,7", "7622234,0", "7622234,0", "6267801,0", "7622233,2", "7622233,2"}},
+        {"b3 equal to b2", {{Form3->Edit11, "74,995"}}, {"6267800,7", "7622234,0", "7622234,0", "-INF", "INF", "INF"}},
         {"b1 of 0", {{Form3->Edit9, "0"}}, nan},
         {"b2 of 0", {{Form3->Edit10, "0"}}, nan},
-        {"four equal points",
-         {{Form3->Edit3, "6263553,3"},
-          {Form3->Edit4, "7619431,7"},
-          {Form3->Edit5, "6263553,3"},
-          {Form3->Edit6, "7619431,7"},
-          {Form3->Edit7, "6263553,3"},
-          {Form3->Edit8, "7619431,7"}},
-         nan},
+        {"four equal points", {{Form3->Edit3, "6263553,3"}, {Form3->Edit4, "7619431,7"}, {Form3->Edit5, "6263553,3"}, {Form3->Edit6, "7619431,7"}, {Form3->Edit7, "6263553,3"}, {Form3->Edit8, "7619431,7"}}, nan},
         {"spaces around", {{Form3->Edit9, "  67,663  "}}, kInitialResults},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<QString> saved;
-        for (auto& [edit, text] : c.edits) {
-            saved.push_back(edit->text());
-            Type(edit, QString::fromUtf8(text));
-        }
-        Click(Form3->Button1);
-        EXPECT_TRUE(errors.empty());
-        EXPECT_EQ(Results(), c.labels);
-        for (std::size_t k = 0; k < c.edits.size(); ++k) Type(c.edits[k].first, saved[k]);
-    }
+    // clang-format on
+    ExpectPressCases(Form3->Button1, ResultLabels(), cases);
 }
 
 TEST_F(Obratnaya, FirstBadFieldInReadingOrderIsNamed) {

@@ -1,7 +1,7 @@
 #include "forms/app_fixture.h"
 
 #include "platform/image.h"
-#include "platform/scratch.h"
+#include "support/scratch.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -69,59 +69,32 @@ TEST_F(Poligon, LayoutAsDesigned) {
     EXPECT_TRUE(Form5->isVisible());
     EXPECT_EQ(Form5->windowTitle(), "Form5");
     EXPECT_EQ(Form5->size(), QSize(384, 567));
-    struct Row {
-        const char* name;
-        const char* kind;
-        QRect rect;
-        const char* text;
-    } rows[] = {
-        {"Edit1", "QLineEdit", {168, 8, 97, 32}, "4624007,2"},
-        {"Edit2", "QLineEdit", {280, 8, 97, 32}, "8622003,1"},
-        {"Edit3", "QLineEdit", {168, 40, 97, 32}, "4624395,3"},
-        {"Edit4", "QLineEdit", {280, 40, 97, 32}, "8622924,7"},
-        {"ComboBox1", "QComboBox", {16, 104, 89, 32}, ""},
-        {"Edit5", "QLineEdit", {168, 72, 97, 32}, "45"},
-        {"Edit6", "QLineEdit", {280, 72, 97, 32}, "1000"},
-        {"Button1", "QPushButton", {8, 152, 89, 33}, "Расчет"},
-        {"ListBox1", "QListWidget", {112, 112, 129, 193}, ""},
-        {"ListBox2", "QListWidget", {248, 112, 129, 193}, ""},
-        {"Button2", "QPushButton", {8, 232, 89, 36}, "Выход"},
-        {"Button3", "QPushButton", {8, 192, 105, 33}, "Сохранить"},
-        {"Label1", "QLabel", {0, 8, 105, 33}, "Начальный"},
-        {"Label2", "QLabel", {0, 48, 113, 23}, "Примычный"},
-        {"Label3", "QLabel", {0, 80, 161, 23}, "Угол и расстояние"},
+    // clang-format off
+    const std::vector<LayoutRow> rows = {
+        {"Edit1", {168, 8, 97, 32}, "4624007,2", "QLineEdit"},
+        {"Edit2", {280, 8, 97, 32}, "8622003,1", "QLineEdit"},
+        {"Edit3", {168, 40, 97, 32}, "4624395,3", "QLineEdit"},
+        {"Edit4", {280, 40, 97, 32}, "8622924,7", "QLineEdit"},
+        {"ComboBox1", {16, 104, 89, 32}, "", "QComboBox"},
+        {"Edit5", {168, 72, 97, 32}, "45", "QLineEdit"},
+        {"Edit6", {280, 72, 97, 32}, "1000", "QLineEdit"},
+        {"Button1", {8, 152, 89, 33}, "Расчет", "QPushButton"},
+        {"ListBox1", {112, 112, 129, 193}, "", "QListWidget"},
+        {"ListBox2", {248, 112, 129, 193}, "", "QListWidget"},
+        {"Button2", {8, 232, 89, 36}, "Выход", "QPushButton"},
+        {"Button3", {8, 192, 105, 33}, "Сохранить", "QPushButton"},
+        {"Label1", {0, 8, 105, 33}, "Начальный", "QLabel"},
+        {"Label2", {0, 48, 113, 23}, "Примычный", "QLabel"},
+        {"Label3", {0, 80, 161, 23}, "Угол и расстояние", "QLabel"},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        auto* w = Form5->findChild<QWidget*>(r.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->inherits(r.kind));
-        EXPECT_EQ(w->geometry(), r.rect);
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            EXPECT_EQ(Text(edit), r.text);
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            EXPECT_EQ(button->text().toStdString(), r.text);
-        }
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(Text(label), r.text);
-            EXPECT_FALSE(label->wordWrap());
-            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
-        }
-        if (auto* list = qobject_cast<QListWidget*>(w)) {
-            EXPECT_EQ(list->count(), 0);
-            EXPECT_FALSE(list->wordWrap());
-        }
-        if (auto* box = qobject_cast<QComboBox*>(w)) {
-            EXPECT_FALSE(box->isEditable());
-            EXPECT_EQ(box->count(), 0);
-        }
+    // clang-format on
+    // The first twelve rows are the tab order.
+    ExpectLayout(Form5, rows, 12);
+    // No label here is selectable: none takes focus, not even by click.
+    for (const QLabel* label : Form5->findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
     }
-    // Tab order: the first twelve rows, then round to the first again.
-    std::vector<std::string> chain;
-    for (int k = 0; k < 12; ++k) chain.push_back(rows[k].name);
-    chain.push_back(rows[0].name);
-    EXPECT_EQ(TabChain(Form5->Edit1, 12), chain);
 
     auto* image = Form5->findChild<TImage*>("Image1");
     ASSERT_NE(image, nullptr);

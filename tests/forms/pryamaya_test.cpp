@@ -13,20 +13,17 @@ protected:
         AppFixture::SetUp();
         Click(Form1->Button1);
     }
-    std::vector<std::string> Results() const {
-        return {Text(Form2->Label9), Text(Form2->Label10), Text(Form2->Label11),
-                Text(Form2->Label12)};
+    std::vector<QLabel*> ResultLabels() const {
+        return {Form2->Label9, Form2->Label10, Form2->Label11, Form2->Label12};
     }
+    std::vector<std::string> Results() const { return Texts(ResultLabels()); }
 };
 
 TEST_F(Pryamaya, LayoutAsDesigned) {
     EXPECT_EQ(Form2->windowTitle(), "Form2");
     EXPECT_EQ(Form2->size(), QSize(384, 567));
-    struct Row {
-        const char* name;
-        QRect rect;
-        const char* text;
-    } rows[] = {
+    // clang-format off
+    const std::vector<LayoutRow> rows = {
         {"Button1", {8, 281, 113, 30}, "Вычислить"},
         {"Edit10", {240, 184, 100, 32}, "33,4747"},
         {"Edit9", {56, 184, 100, 32}, "39,4425"},
@@ -52,28 +49,9 @@ TEST_F(Pryamaya, LayoutAsDesigned) {
         {"Label11", {32, 248, 129, 17}, "x2"},
         {"Label12", {224, 248, 137, 17}, "y2"},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        auto* w = Form2->findChild<QWidget*>(r.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), r.rect);
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            EXPECT_EQ(Text(edit), r.text);
-        }
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(Text(label), r.text);
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
-            EXPECT_FALSE(label->focusPolicy() & Qt::TabFocus) << "no tab stop";
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            EXPECT_EQ(button->text().toStdString(), r.text);
-        }
-    }
-    // Tab order: the first twelve rows, then round to the first again.
-    std::vector<std::string> chain;
-    for (int k = 0; k < 12; ++k) chain.push_back(rows[k].name);
-    chain.push_back(rows[0].name);
-    EXPECT_EQ(TabChain(Form2->Button1, 12), chain);
+    // clang-format on
+    // The first twelve rows are the tab order.
+    ExpectLayout(Form2, rows, 12);
 
     auto* image = Form2->findChild<TImage*>("Image1");
     ASSERT_NE(image, nullptr);
@@ -83,41 +61,16 @@ TEST_F(Pryamaya, LayoutAsDesigned) {
 }
 
 TEST_F(Pryamaya, Calculations) {
-    struct Case {
-        const char* name;
-        std::vector<std::pair<QLineEdit*, const char*>> edits;
-        std::vector<std::string> labels;
-    } cases[] = {
+    // clang-format off
+    const std::vector<PressCase> cases = {
         {"initial values", {}, {"7017303,5", "8524955,1", "7017303,5", "8519254,9"}},
-        {"equilateral base",
-         {{Form2->Edit1, "0"},
-          {Form2->Edit2, "0"},
-          {Form2->Edit3, "0"},
-          {Form2->Edit4, "100"},
-          {Form2->Edit7, "60"},
-          {Form2->Edit8, "60"}},
-         {"86,6", "50,0"}},
+        {"equilateral base", {{Form2->Edit1, "0"}, {Form2->Edit2, "0"}, {Form2->Edit3, "0"}, {Form2->Edit4, "100"}, {Form2->Edit7, "60"}, {Form2->Edit8, "60"}}, {"86,6", "50,0"}},
         {"zero angle", {{Form2->Edit7, "0"}}, {"NAN", "NAN", "7017303,5", "8519254,9"}},
-        {"opposite angles",
-         {{Form2->Edit8, "-33,4747"}},
-         {"-INF", "-INF", "7017303,5", "8519254,9"}},
+        {"opposite angles", {{Form2->Edit8, "-33,4747"}}, {"-INF", "-INF", "7017303,5", "8519254,9"}},
         {"spaces around", {{Form2->Edit7, "  33,4747  "}}, {"7017303,5", "8524955,1"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> saved;
-        for (auto& [edit, text] : c.edits) {
-            saved.push_back(Text(edit));
-            Type(edit, QString::fromUtf8(text));
-        }
-        Click(Form2->Button1);
-        EXPECT_TRUE(errors.empty());
-        std::vector<std::string> shown = Results();
-        shown.resize(c.labels.size());
-        EXPECT_EQ(shown, c.labels);
-        for (std::size_t k = 0; k < c.edits.size(); ++k)
-            Type(c.edits[k].first, QString::fromStdString(saved[k]));
-    }
+    // clang-format on
+    ExpectPressCases(Form2->Button1, ResultLabels(), cases);
 }
 
 TEST_F(Pryamaya, BadFieldOfTheFirstBaseChangesNoLabel) {

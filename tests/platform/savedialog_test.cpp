@@ -1,6 +1,6 @@
 #include "platform/savedialog.h"
 
-#include "platform/scratch.h"
+#include "support/scratch.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
-#include "platform/encoding.h"
+#include "fileio/encoding.h"
 
 #include "calc/failure.h"
-#include "platform/locale_guard.h"
+#include "support/locale_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -124,23 +124,27 @@ TEST(Encoding, StrayByteAtEveryOffsetOfTheBlocks) {
     }
 }
 
-TEST(Encoding, PieceByPieceAsAWhole) {
-    // Whole characters per piece; KOI-8 substitutes, ISO-2022-JP keeps a state.
-    const std::vector<std::string> pieces = {"№ст ", "", "日本", "abc", "ж", "\r\n", "€😀", "日"};
-    std::string whole;
-    for (const std::string& piece : pieces) whole += piece;
-    for (const char* encoding : {"UTF-8", "CP1251", "KOI8-R", "ISO-2022-JP"}) {
-        SCOPED_TRACE(encoding);
-        TextConverter converter(encoding);
-        std::string out;
-        for (const std::string& piece : pieces) converter.Convert(piece, out);
-        converter.Finish(out);
-        EXPECT_EQ(out, ConvertFromUtf8(whole, encoding));
+TEST(Encoding, StatefulEncodingEndsInItsInitialState) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"shift back before ASCII", "a日本b", "a\x1b$BF|K\\\x1b(Bb"},
+        {"shift back at the end", "a日本", "a\x1b$BF|K\\\x1b(B"},
+        {"no shift for ASCII", "ab", "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConvertFromUtf8(c.text, "ISO-2022-JP"), c.bytes);
     }
 }
 
 TEST(Encoding, UnknownEncodingIsRefused) {
-    EXPECT_THROW(ConvertFromUtf8("a", "NO-SUCH-ENCODING"), Failure);
+    for (const char* text : {"a", "", "\xFF"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ConvertFromUtf8(text, "NO-SUCH-ENCODING"), Failure);
+    }
 }
 
 TEST(Encoding, CodesetAndMark) {

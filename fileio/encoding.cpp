@@ -1,4 +1,4 @@
-#include "platform/encoding.h"
+#include "fileio/encoding.h"
 
 #include "calc/failure.h"
 
@@ -89,77 +89,71 @@ bool IsWellFormedUtf8(std::string_view text) {
     return true;
 }
 
-} // namespace
-
-TextConverter::TextConverter(const std::string& encoding)
-    : cd_(iconv_open(encoding.c_str(), "UTF-8")), utf8_(IsUtf8(encoding)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-        std::string message = "Unknown text encoding ";
-        message += encoding;
-        throw Failure(std::move(message));
-    }
-}
-
-TextConverter::~TextConverter() { iconv_close(static_cast<iconv_t>(cd_)); }
-
-void TextConverter::Convert(std::string_view text, std::string& out) {
-    // Well-formed UTF-8 into UTF-8 comes out as it went in.
-    if (utf8_ && IsWellFormedUtf8(text)) {
-        out.append(text);
-        return;
-    }
-    const auto cd = static_cast<iconv_t>(cd_);
-    char buffer[16384];
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    while (inLeft > 0) {
-        char* to = buffer;
-        std::size_t toLeft = sizeof buffer;
-        const std::size_t r = iconv(cd, &in, &inLeft, &to, &toLeft);
-        const int error = r == static_cast<std::size_t>(-1) ? errno : 0;
-        out.append(buffer, sizeof buffer - toLeft);
-        if (error == EILSEQ || error == EINVAL) {
-            // The character stays unconverted: write the substitute, skip it.
-            const std::size_t skip = CharacterLength(in, inLeft);
-            in += skip;
-            inLeft -= skip;
-            Substitute(out);
-        } else if (error != 0 && error != E2BIG) {
-            throw Failure(std::strerror(error));
+// An iconv descriptor from UTF-8, closed with its scope.
+class Converter {
+public:
+    explicit Converter(const std::string& encoding) : cd_(iconv_open(encoding.c_str(), "UTF-8")) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            std::string message = "Unknown text encoding ";
+            message += encoding;
+            throw Failure(std::move(message));
         }
     }
-}
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
 
-std::string_view TextConverter::Converted(std::string_view text, std::string& scratch) {
-    if (utf8_ && IsWellFormedUtf8(text)) return text;
-    scratch.clear();
-    Convert(text, scratch);
-    return scratch;
-}
+    // Appends the text, converted, to `out`.
+    void Convert(std::string_view text, std::string& out) {
+        char buffer[16384];
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        while (inLeft > 0) {
+            char* to = buffer;
+            std::size_t toLeft = sizeof buffer;
+            const std::size_t r = iconv(cd_, &in, &inLeft, &to, &toLeft);
+            const int error = r == static_cast<std::size_t>(-1) ? errno : 0;
+            out.append(buffer, sizeof buffer - toLeft);
+            if (error == EILSEQ || error == EINVAL) {
+                // The character stays unconverted: write the substitute, skip it.
+                const std::size_t skip = CharacterLength(in, inLeft);
+                in += skip;
+                inLeft -= skip;
+                Substitute(out);
+            } else if (error != 0 && error != E2BIG) {
+                throw Failure(std::strerror(error));
+            }
+        }
+    }
 
-void TextConverter::Finish(std::string& out) {
-    // Return to the initial shift state of a stateful encoding.
-    char buffer[64];
-    char* to = buffer;
-    std::size_t toLeft = sizeof buffer;
-    iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, &to, &toLeft);
-    out.append(buffer, sizeof buffer - toLeft);
-}
+    // Appends what takes a stateful encoding back to its initial state.
+    void Finish(std::string& out) {
+        char buffer[64];
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        iconv(cd_, nullptr, nullptr, &to, &toLeft);
+        out.append(buffer, sizeof buffer - toLeft);
+    }
 
-void TextConverter::Substitute(std::string& out) {
-    // "?" in the target encoding, through the same conversion.
-    char mark[] = "?";
-    char* in = mark;
-    std::size_t inLeft = 1;
-    char bytes[16];
-    char* to = bytes;
-    std::size_t toLeft = sizeof bytes;
-    if (iconv(static_cast<iconv_t>(cd_), &in, &inLeft, &to, &toLeft) ==
-        static_cast<std::size_t>(-1))
-        out += '?';
-    else
-        out.append(bytes, sizeof bytes - toLeft);
-}
+private:
+    void Substitute(std::string& out) {
+        // "?" in the target encoding, through the same conversion.
+        char mark[] = "?";
+        char* in = mark;
+        std::size_t inLeft = 1;
+        char bytes[16];
+        char* to = bytes;
+        std::size_t toLeft = sizeof bytes;
+        if (iconv(cd_, &in, &inLeft, &to, &toLeft) == static_cast<std::size_t>(-1))
+            out += '?';
+        else
+            out.append(bytes, sizeof bytes - toLeft);
+    }
+
+    iconv_t cd_;
+};
+
+} // namespace
 
 std::string EncodingForCodeset(std::string_view codeset) {
     if (codeset.empty() || IsAscii(codeset)) return "UTF-8";
@@ -179,8 +173,11 @@ std::string Preamble(std::string_view encoding) {
     return IsUtf8(encoding) ? std::string("\xEF\xBB\xBF") : std::string();
 }
 
-std::string ConvertFromUtf8(std::string_view text, const std::string& encoding) {
-    TextConverter converter(encoding);
+std::string ConvertFromUtf8(std::string text, const std::string& encoding) {
+    // An unknown encoding is refused even for a text that needs no change.
+    Converter converter(encoding);
+    // Well-formed UTF-8 into UTF-8 comes out as it went in.
+    if (IsUtf8(encoding) && IsWellFormedUtf8(text)) return text;
     std::string out;
     converter.Convert(text, out);
     converter.Finish(out);

@@ -3,6 +3,7 @@
 // permission bits that hold for root too.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -57,18 +59,29 @@ inline bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ignored);
 }
 
+// The names in a folder, sorted; hidden ones too.
+inline std::vector<std::string> FolderEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A tmpfs mounted in a mount namespace of this process's own, so that nothing
 // is seen outside it and nothing outlives the process. Root file permissions
 // do not stop a write; a read-only mount and the immutable flag do.
 class PrivateTmpfs {
 public:
-    // `size` as tmpfs takes it: "1m", "64k".
-    explicit PrivateTmpfs(const std::string& size = "1m") {
+    // `size` as tmpfs takes it: "1m", "64k"; `more` further mount options,
+    // such as ",nr_inodes=8".
+    explicit PrivateTmpfs(const std::string& size = "1m", const std::string& more = "") {
         if (!EnterPrivateNamespace()) {
             why_ = std::string("no private mount namespace: ") + std::strerror(errno);
             return;
         }
-        const std::string options = "size=" + size;
+        const std::string options = "size=" + size + more;
         if (::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, options.c_str()) != 0) {
             why_ = std::string("cannot mount tmpfs: ") + std::strerror(errno);
             return;

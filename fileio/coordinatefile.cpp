@@ -1,0 +1,72 @@
+#include "fileio/coordinatefile.h"
+
+#include "calc/failure.h"
+#include "fileio/writer.h"
+
+#include <cerrno>
+
+namespace {
+
+std::string InvalidFileName(std::string_view path) {
+    return "Invalid file name - " + std::string(path);
+}
+
+} // namespace
+
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Continuation bytes add nothing; a four-byte lead is a surrogate pair.
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+std::string IoErrorMessage(int osError, std::string_view path) {
+    // The operating system's errors by meaning, as the run-time library's
+    // I/O error codes:
+    //   3   invalid file name: a missing folder, a path component that is not
+    //       a folder, a name too long;
+    //   4   too many open files;
+    //   5   access denied: no permission, a read-only file or file system, a
+    //       folder in place of the file;
+    //   101 disk full: no space left or the quota exceeded;
+    //   any other error keeps its own number, which must not be read as one
+    //   of the codes above (EIO is 5 here, yet no "access denied").
+    switch (osError) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return InvalidFileName(path);
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return "File access denied";
+    case ENOSPC:
+    case EDQUOT:
+        return "Disk full";
+    default:
+        return "I/O error " + std::to_string(osError);
+    }
+}
+
+void WriteCoordinateFile(const std::string& path, const std::vector<std::string>& lines) {
+    if (Utf16Length(path) > MaxPathLength || path.find('\0') != std::string::npos)
+        throw Failure(InvalidFileName(path));
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    std::string bytes;
+    bytes.reserve(size);
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    // Every step fails with its own error's message.
+    if (const WriteError error = ReplaceFile(path, bytes))
+        throw Failure(IoErrorMessage(error.error, path));
+}

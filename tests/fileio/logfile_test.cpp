@@ -1,0 +1,142 @@
+// The levelling log file's own rules: lines joined by CR LF, the encoding
+// and its mark, the system's error text untranslated.
+#include "fileio/logfile.h"
+
+#include "calc/failure.h"
+#include "support/locale_guard.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kHeader = "№ст №пик назад веред выч сред отметка";
+const std::string kMark = "\xEF\xBB\xBF";
+
+// The log after the first press with the initial fields.
+const std::vector<std::string> kFirstStation = {
+    kHeader,
+    std::string(13, ' ') + "1" + std::string(5, ' ') + "1352" + std::string(13, ' ') + "474,0" +
+        std::string(11, ' ') + "145,6",
+    "1" + std::string(18, ' ') + "6036" + std::string(21, ' ') + "472,0",
+    std::string(13, ' ') + "2" + std::string(15, ' ') + "878" + std::string(5, ' ') + "471,0" +
+        std::string(11, ' ') + "617,597",
+    std::string(30, ' ') + "5565",
+};
+
+// The file's bytes after saving `lines`, over an existing longer file.
+std::string Saved(const std::vector<std::string>& lines, const std::string& encoding) {
+    TempDir dir;
+    const std::string path = dir / "poligon.txt";
+    WriteBytes(path, std::string(10000, 'x'));
+    WriteLogFile(path, encoding, lines);
+    return ReadBytes(path);
+}
+
+TEST(LogFile, LinesJoinedByCrLfNoneAfterTheLast) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string bytes;
+    } cases[] = {
+        {"no lines", {}, ""},
+        {"one empty line", {""}, ""},
+        {"one line", {"abc"}, "abc"},
+        {"empty last line", {"abc", ""}, "abc\r\n"},
+        {"empty first line", {"", "abc"}, "\r\nabc"},
+        {"two empty lines", {"", ""}, "\r\n"},
+        {"spaces kept", {"  a  ", " "}, "  a  \r\n "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Saved(c.lines, "CP1251"), c.bytes);
+        EXPECT_EQ(Saved(c.lines, "UTF-8"), kMark + c.bytes);
+    }
+}
+
+TEST(LogFile, WorkedLogInCp1251AndUtf8) {
+    std::string bytes = Saved({kHeader}, "CP1251");
+    EXPECT_EQ(bytes.size(), 37u);
+    EXPECT_EQ(bytes.substr(0, 4), "\xB9\xF1\xF2\x20");
+
+    bytes = Saved(kFirstStation, "CP1251");
+    EXPECT_EQ(bytes.size(), 245u);
+    EXPECT_EQ(bytes.substr(37, 2), "\r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 6), "  5565");
+
+    bytes = Saved(kFirstStation, "UTF-8");
+    EXPECT_EQ(bytes.size(), 281u);
+    EXPECT_EQ(bytes.substr(0, 3 + 70 + 2), kMark + kHeader + "\r\n");
+    std::string joined = kFirstStation[0];
+    for (std::size_t k = 1; k < kFirstStation.size(); ++k) joined += "\r\n" + kFirstStation[k];
+    EXPECT_EQ(bytes.substr(3), joined);
+}
+
+TEST(LogFile, CharactersTheEncodingLacksAreSubstituted) {
+    // Far more than one conversion buffer.
+    std::vector<std::string> lines(20000, "€ ж");
+    lines.push_back("№");
+    std::string koi8r;
+    for (int k = 0; k < 20000; ++k) koi8r += k == 0 ? "? \xD6" : "\r\n? \xD6";
+    koi8r += "\r\n?";
+    EXPECT_EQ(Saved(lines, "KOI8-R"), koi8r);
+    EXPECT_EQ(Saved({"a€b", "\xFF"}, "CP1251"), "a\x88"
+                                                "b\r\n?");
+    // Malformed UTF-8 into UTF-8 is no exception.
+    EXPECT_EQ(Saved({"a\xFF"
+                     "b"},
+                    "UTF-8"),
+              kMark + "a?b");
+}
+
+TEST(LogFile, UnknownEncodingIsRefusedBeforeTheFileIsTouched) {
+    TempDir dir;
+    WriteBytes(dir / "old.txt", "old");
+    for (const char* name : {"old.txt", "new.txt"}) {
+        SCOPED_TRACE(name);
+        std::string message;
+        try {
+            WriteLogFile(dir / name, "NO-SUCH-ENCODING", {"a"});
+        } catch (const Failure& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, "Unknown text encoding NO-SUCH-ENCODING");
+    }
+    EXPECT_EQ(ReadBytes(dir / "old.txt"), "old");
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"old.txt"});
+}
+
+TEST(LogFile, SystemTextIsNotTranslated) {
+    TempDir dir;
+    const char* savedLanguage = std::getenv("LANGUAGE");
+    const std::optional<std::string> language =
+        savedLanguage ? std::optional<std::string>(savedLanguage) : std::nullopt;
+    setenv("LANGUAGE", "ru", 1);
+    std::string translated, message;
+    {
+        LocaleGuard messages(LC_MESSAGES, "C.UTF-8");
+        LocaleGuard ctype(LC_CTYPE, "C.UTF-8");
+        translated = std::strerror(ENOENT);
+        try {
+            WriteLogFile(dir / "missing/a.txt", "UTF-8", {});
+        } catch (const Failure& e) {
+            message = e.Message();
+        }
+    }
+    if (language)
+        setenv("LANGUAGE", language->c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
+    if (translated == "No such file or directory") GTEST_SKIP() << "no Russian system messages";
+    EXPECT_EQ(message,
+              "Cannot create file \"" + (dir / "missing/a.txt") + "\". No such file or directory");
+}
+
+} // namespace
