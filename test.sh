@@ -4,8 +4,7 @@
 # UndefinedBehaviorSanitizer, then a short run of every fuzz target.
 # Compiler warnings in our code fail the build. ./test.sh --quick stops
 # after the normal build's suite; the full run first checks that every
-# tracked source is laid out as .clang-format says (clang-format's layout
-# differs between releases, so the quick run, used on Debian 13, skips it).
+# tracked source is laid out as .clang-format says.
 set -euo pipefail
 cd "$(dirname "$0")"
 quick=""
@@ -20,9 +19,14 @@ esac
 tools/install-deps.sh test
 export QT_QPA_PLATFORM=offscreen
 
+# The layout is kept with Debian 12's clang-format; later ones differ in details.
 if [ -z "$quick" ] && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
-    echo "clang-format: every tracked source as .clang-format lays it out"
+    if clang-format --version | grep -q ' version 14\.'; then
+        git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+        echo "clang-format: every tracked source as .clang-format lays it out"
+    else
+        echo "clang-format: layout check skipped: $(clang-format --version) is not version 14"
+    fi
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
