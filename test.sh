@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs every test through ctest: the
 # normal build, the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short run of every fuzz target.
-# ./test.sh --quick stops after the normal build's suite.
+# Compiler warnings in our code fail the build. ./test.sh --quick stops
+# after the normal build's suite; the full run first checks that every
+# tracked source is laid out as .clang-format says.
 set -euo pipefail
 cd "$(dirname "$0")"
 quick=""
@@ -17,13 +19,24 @@ esac
 tools/install-deps.sh test
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The layout is kept with Debian 12's clang-format; later ones differ in details.
+if [ -z "$quick" ] && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    if clang-format --version | grep -q ' version 14\.'; then
+        git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+        echo "clang-format: every tracked source as .clang-format lays it out"
+    else
+        echo "clang-format: layout check skipped: $(clang-format --version) is not version 14"
+    fi
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build
 (cd build && ctest --output-on-failure --no-tests=error --timeout 300)
 [ -z "$quick" ] || exit 0
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGEOCALC_SANITIZE=ON \
-    -DGEOCALC_BENCH=OFF >/dev/null
+    -DGEOCALC_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-asan
 # The million-case numeric comparisons ran above; here the suite looks for
 # memory and undefined-behaviour faults (the package check ran above too).
