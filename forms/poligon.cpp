@@ -98,10 +98,7 @@ void TForm5::Button3Click() {
     std::vector<std::string> lines;
     const int rows = ListBox1->count();
     lines.reserve(static_cast<std::size_t>(rows));
-    for (int j = 0; j < rows; ++j) {
-        const QListWidgetItem* y = ListBox2->item(j);
-        lines.push_back(ToUtf8(ListBox1->item(j)->text()) + ' ' +
-                        (y ? ToUtf8(y->text()) : std::string()));
-    }
+    for (int j = 0; j < rows; ++j)
+        lines.push_back(ItemText(ListBox1, j) + ' ' + ItemText(ListBox2, j));
     WriteCoordinateFile(SaveDialog1.FileName, lines);
 }
