@@ -57,19 +57,6 @@ std::string Text(const QPlainTextEdit* memo, std::string_view lineBreak) {
     return text;
 }
 
-std::vector<std::string> Lines(const QPlainTextEdit* memo) {
-    // A line holds no line feed: typing or pasting one starts a new block.
-    const std::string text = Text(memo, "\n");
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-        lines.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    lines.push_back(text.substr(from));
-    return lines;
-}
-
 void AddLine(QPlainTextEdit* memo, std::string_view line) {
     memo->appendPlainText(ToQString(line));
     // Qt follows the new line only while the text cursor is at the end.

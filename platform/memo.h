@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QPlainTextEdit;
 class QWidget;
@@ -18,8 +17,6 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, in
 // The lines as the user sees them, in UTF-8, joined by `lineBreak`: an empty
 // memo is one empty line.
 std::string Text(const QPlainTextEdit* memo, std::string_view lineBreak);
-// The same lines one by one.
-std::vector<std::string> Lines(const QPlainTextEdit* memo);
 
 // Adds a line after the last one, whatever the memo then holds, and scrolls
 // so that it is in view.

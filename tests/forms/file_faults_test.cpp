@@ -9,6 +9,7 @@
 #include "platform/memo.h"
 #include "support/locale_guard.h"
 #include "support/log_bytes.h"
+#include "support/memo_lines.h"
 #include "support/scratch.h"
 
 #include <QComboBox>

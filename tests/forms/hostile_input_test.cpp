@@ -5,6 +5,7 @@
 #include "forms/window_texts.h"
 
 #include "platform/memo.h"
+#include "support/memo_lines.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -4,6 +4,7 @@
 
 #include "platform/image.h"
 #include "platform/memo.h"
+#include "support/memo_lines.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

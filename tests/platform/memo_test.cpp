@@ -1,4 +1,5 @@
 #include "platform/memo.h"
+#include "support/memo_lines.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
