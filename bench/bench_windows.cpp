@@ -3,6 +3,8 @@
 // 100,000 entries of history, and saving 1,000 and 100,000 legs or stations,
 // each against what a person notices. A press counts until the events it
 // causes (list layout, repaint) are handled. The goals close the run.
+#include "calc/layout.h"
+#include "calc/levelling.h"
 #include "forms/lineya.h"
 #include "forms/main.h"
 #include "forms/nivelir.h"
@@ -132,12 +134,12 @@ int Stations() { return (Form6->Memo1->document()->blockCount() - 1) / 4; }
 // pressing a hundred thousand times only takes longer.
 void SetStations(int stations) {
     if (Stations() == stations) return;
-    QString log = QString::fromUtf8("№ст №пик назад веред выч сред отметка");
-    const QString station =
-        QString::fromUtf8("\n             1     1352             474,0           145,6"
-                          "\n1                  6036                     472,0"
-                          "\n             2               878     471,0           617,597"
-                          "\n                              5565");
+    QString log = QString::fromUtf8(LevellingLogHeader);
+    QString station;
+    for (const std::string& line :
+         StationLogLines(1, {"1352", "6036", "878", "5565"}, 145.597,
+                         ComputeLevellingStation(145.597, 1352, 6036, 878, 5565), "617,597"))
+        station += '\n' + QString::fromStdString(line);
     log.reserve(log.size() + station.size() * stations);
     for (int k = 0; k < stations; ++k) log += station;
     Form6->Memo1->setPlainText(log);

@@ -1,5 +1,6 @@
 #include "calc/traverse.h"
 
+#include "calc/angles.h"
 #include "calc/numtext.h"
 
 #include <cmath>
@@ -10,8 +11,8 @@ namespace {
 // double before its cosine and sine are taken.
 TraverseLeg Leg(double Tn, double x, double y, double S) {
     const double radians = Tn * PiDiv180;
-    const double dx = std::cos(radians) * S;
-    const double dy = std::sin(radians) * S;
+    const double dx = Cos(radians) * S;
+    const double dy = Sin(radians) * S;
     return {Tn, dx, dy, x + dx, y + dy};
 }
 
@@ -21,7 +22,7 @@ TraverseLeg ComputeTraverseLeg(double Xn, double Yn, double Xnp, double Ynp, dou
     const double dx = Xnp - Xn;
     const double dy = Ynp - Yn;
     const double b = std::sqrt(dx * dx + dy * dy);
-    const double Tn = std::asin(dy / b) * D180DivPi + A;
+    const double Tn = Asin(dy / b) * D180DivPi + A;
     return Leg(Tn, Xn, Yn, S);
 }
 

@@ -1,5 +1,6 @@
 #include "forms/nivelir.h"
 
+#include "calc/layout.h"
 #include "calc/levelling.h"
 #include "calc/numtext.h"
 #include "fileio/encoding.h"
@@ -21,13 +22,6 @@ TForm6* Form6 = nullptr;
 namespace {
 // Number of the station that the next successful press logs.
 std::int32_t i = 0;
-
-// i + 1 with the 32-bit wrap-around instead of undefined overflow.
-std::int32_t Next(std::int32_t n) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u);
-}
-
-std::string Spaces(std::size_t count) { return std::string(count, ' '); }
 } // namespace
 
 TForm6::TForm6() : TForm("Form6", QStringLiteral("Form6"), 384, 524) {
@@ -40,7 +34,7 @@ TForm6::TForm6() : TForm("Form6", QStringLiteral("Form6"), 384, 524) {
     Edit6 = NewEdit(this, "Edit6", 128, 120, 73, 32, "145,597");
     Button1 = NewButton(this, "Button1", 248, 0, 113, 33, "Вычислить");
     // The picture, from 317 down, covers the memo's lowest 36 px.
-    Memo1 = NewMemo(this, "Memo1", 8, 160, 369, 193, "№ст №пик назад веред выч сред отметка", 36);
+    Memo1 = NewMemo(this, "Memo1", 8, 160, 369, 193, LevellingLogHeader, 36);
     Button2 = NewButton(this, "Button2", 248, 48, 113, 28, "Сохранить");
     Button3 = NewButton(this, "Button3", 280, 120, 81, 36, "Выход");
     Label1 = NewLabel(this, "Label1", 8, 24, 73, 23, "задние");
@@ -87,14 +81,12 @@ void TForm6::Button1Click() {
     SetText(Edit5, FormatGeneral(s.Pr));
     SetText(Edit6, FormatGeneral(s.Otm_new));
 
-    const std::string station = std::to_string(i);
-    AddLine(Memo1, Spaces(13) + station + Spaces(5) + Text(Edit1) + Spaces(13) +
-                       FormatFixed(s.Pr_ch) + Spaces(11) + FormatFixed(Otm));
-    AddLine(Memo1, station + Spaces(18) + Text(Edit2) + Spaces(21) + FormatFixed(s.Pr));
-    AddLine(Memo1, Spaces(13) + std::to_string(Next(i)) + Spaces(15) + Text(Edit3) + Spaces(5) +
-                       FormatFixed(s.Pr_kr) + Spaces(11) + Text(Edit6));
-    AddLine(Memo1, Spaces(30) + Text(Edit4));
-    i = Next(i);
+    // The readings as typed.
+    const std::string texts[] = {Text(Edit1), Text(Edit2), Text(Edit3), Text(Edit4)};
+    for (const std::string& line :
+         StationLogLines(i, {texts[0], texts[1], texts[2], texts[3]}, Otm, s, Text(Edit6)))
+        AddLine(Memo1, line);
+    i = NextStation(i);
 }
 
 void TForm6::Button2Click() {

@@ -1,5 +1,6 @@
 #include "forms/poligon.h"
 
+#include "calc/layout.h"
 #include "calc/numtext.h"
 #include "calc/traverse.h"
 #include "fileio/coordinatefile.h"
@@ -99,6 +100,6 @@ void TForm5::Button3Click() {
     const int rows = ListBox1->count();
     lines.reserve(static_cast<std::size_t>(rows));
     for (int j = 0; j < rows; ++j)
-        lines.push_back(ItemText(ListBox1, j) + ' ' + ItemText(ListBox2, j));
+        lines.push_back(CoordinateLine(ItemText(ListBox1, j), ItemText(ListBox2, j)));
     WriteCoordinateFile(SaveDialog1.FileName, lines);
 }

@@ -4,6 +4,10 @@
 # the committed HEAD of this repository at /root/project. Needs root,
 # debootstrap and Debian's package archive, nothing else.
 #
+# The Windows Qt cache of tools/windows/qt.sh ($GEOCALC_WINQT_CACHE, default
+# /var/cache/geocalc-winqt) is bound into the root, so a Qt built once is
+# not built again.
+#
 # The debootstrap base of each suite is built once and kept under
 # $DEBIAN_ROOT_CACHE (default /tmp/geocalc-debian-root); each run works on a
 # copy of it that is removed afterwards (DEBIAN_ROOT_KEEP=1 keeps it). The
@@ -90,16 +94,30 @@ cp /etc/resolv.conf "$run/etc/resolv.conf"
 git clone -q --no-checkout "$repo" "$run/root/project"
 git -C "$run/root/project" checkout -q --detach "$head"
 
-mount -t proc proc "$run/proc" && mounts+=("$run/proc")
-mount --rbind /sys "$run/sys" && mounts+=("$run/sys")
+# Each mount is checked: a root without /proc or /dev is no test machine.
+mount_at() {
+    local target=$1
+    shift
+    if ! mount "$@" "$target"; then
+        echo "$0: cannot mount $target" >&2
+        exit 1
+    fi
+    mounts+=("$target")
+}
+mount_at "$run/proc" -t proc proc
+mount_at "$run/sys" --rbind /sys
 mount --make-rslave "$run/sys"
-mount --rbind /dev "$run/dev" && mounts+=("$run/dev")
+mount_at "$run/dev" --rbind /dev
 mount --make-rslave "$run/dev"
-mount --bind "$archives" "$run/var/cache/apt/archives" && mounts+=("$run/var/cache/apt/archives")
+mount_at "$run/var/cache/apt/archives" --bind "$archives"
+# The Windows Qt that tools/windows/qt.sh built, at the same path.
+winqt=${GEOCALC_WINQT_CACHE:-/var/cache/geocalc-winqt}
+mkdir -p "$winqt" "$run$winqt"
+mount_at "$run$winqt" --bind "$winqt"
 
 echo "== $suite root $run, commit $head: $command"
 status=0
-chroot "$run" /usr/bin/env -i HOME=/root CI="${CI:-}" \
+chroot "$run" /usr/bin/env -i HOME=/root CI="${CI:-}" GEOCALC_WINQT_CACHE="$winqt" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd /root/project && $command" || status=$?
 echo "== $suite root: exit status $status"

@@ -1,5 +1,6 @@
 #include "calc/levelling.h"
 
+#include "calc/layout.h"
 #include "calc/numtext.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -97,6 +99,59 @@ TEST_F(Levelling, TiesDoNotDependOnTheRoundingMode) {
         EXPECT_EQ(down.Pr, -2);
         EXPECT_EQ(near.Pr, 473);
     }
+}
+
+// Each line's spaces counted out, from the back point's column to the end.
+TEST_F(Levelling, StationLogLinesKeepTheirColumns) {
+    struct Case {
+        const char* name;
+        std::int32_t station;
+        StationReadings readings;
+        double Otm;
+        const char* Otm_new;
+        std::array<std::string, 4> lines;
+    } cases[] = {
+        {"worked station",
+         1,
+         {"1352", "6036", "878", "5565"},
+         145.597,
+         "617,597",
+         {"             1     1352             474,0           145,6",
+          "1                  6036                     472,0",
+          "             2               878     471,0           617,597",
+          "                              5565"}},
+        {"texts as typed, ten-digit station",
+         1234567890,
+         {"  8,78E2 ", "+6036", "878,", "05565"},
+         -0.04,
+         "-0,04",
+         {"             1234567890       8,78E2              0,0           0,0",
+          "1234567890                  +6036                     236,0",
+          "             1234567891               878,     471,0           -0,04",
+          "                              05565"}},
+        {"last station wraps around",
+         2147483647,
+         {"", "", "", ""},
+         std::nan(""),
+         "NAN",
+         {"             2147483647                  NAN           NAN",
+          "2147483647                                       -9,223372037E18",
+          "             -2147483648                    NAN           NAN",
+          "                              "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double Hz_ch = c.readings.Hz_ch.empty() ? std::nan("") : ParseReal(c.readings.Hz_ch);
+        const double Hz_kr = c.readings.Hz_kr.empty() ? std::nan("") : ParseReal(c.readings.Hz_kr);
+        const double Hp_ch = c.readings.Hp_ch.empty() ? std::nan("") : ParseReal(c.readings.Hp_ch);
+        const double Hp_kr = c.readings.Hp_kr.empty() ? std::nan("") : ParseReal(c.readings.Hp_kr);
+        const LevellingStation s = ComputeLevellingStation(c.Otm, Hz_ch, Hz_kr, Hp_ch, Hp_kr);
+        EXPECT_EQ(StationLogLines(c.station, c.readings, c.Otm, s, c.Otm_new), c.lines);
+    }
+    EXPECT_EQ(NextStation(-1), 0);
+    EXPECT_EQ(CoordinateLine("4623630,0", "8622929,2"), "4623630,0 8622929,2");
+    EXPECT_EQ(CoordinateLine("", ""), " ");
+    EXPECT_EQ(std::string(LevellingLogHeader), "№ст №пик назад веред выч сред отметка");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "forms/window_texts.h"
 
 #include "calc/failure.h"
+#include "calc/layout.h"
 #include "fileio/encoding.h"
 #include "platform/memo.h"
 #include "support/locale_guard.h"
@@ -84,7 +85,8 @@ protected:
     static std::string TraverseBytes() {
         std::string bytes;
         for (int j = 0; j < Form5->ListBox1->count(); ++j)
-            bytes += ItemText(Form5->ListBox1, j) + ' ' + ItemText(Form5->ListBox2, j) + "\r\n";
+            bytes +=
+                CoordinateLine(ItemText(Form5->ListBox1, j), ItemText(Form5->ListBox2, j)) + "\r\n";
         return bytes;
     }
     static std::string LogBytes() { return LogFileBytes(Lines(Form6->Memo1), SystemEncoding()); }

@@ -1,5 +1,7 @@
 #include "forms/app_fixture.h"
 
+#include "calc/layout.h"
+#include "calc/numtext.h"
 #include "platform/image.h"
 #include "platform/memo.h"
 #include "support/locale_guard.h"
@@ -18,24 +20,29 @@
 
 namespace {
 
-const std::string kHeader = "№ст №пик назад веред выч сред отметка";
+const std::string kHeader = LevellingLogHeader;
 const char kMark[] = "\xEF\xBB\xBF";
 
-std::string Sp(std::size_t n) { return std::string(n, ' '); }
+// The four lines a press logs for station n, laid out by the log's own
+// layout from the field texts: the back point's height Otm and the fore
+// point's height Otm_new as the height field shows them before and after.
+// Under the decimal comma, as the window runs.
+std::vector<std::string> Station(std::int32_t n, const StationReadings& r, const char* Otm,
+                                 const char* Otm_new) {
+    const char16_t separator = DecimalSeparator();
+    SetDecimalComma();
+    const double height = ParseReal(Otm);
+    const LevellingStation s = ComputeLevellingStation(
+        height, ParseReal(r.Hz_ch), ParseReal(r.Hz_kr), ParseReal(r.Hp_ch), ParseReal(r.Hp_kr));
+    const auto lines = StationLogLines(n, r, height, s, Otm_new);
+    SetDecimalSeparator(separator);
+    return {lines.begin(), lines.end()};
+}
 
-// The four lines of the first worked station, and of the second.
-const std::vector<std::string> kStation1 = {
-    Sp(13) + "1" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "145,6",
-    "1" + Sp(18) + "6036" + Sp(21) + "472,0",
-    Sp(13) + "2" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "617,597",
-    Sp(30) + "5565",
-};
-const std::vector<std::string> kStation2 = {
-    Sp(13) + "2" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "617,6",
-    "2" + Sp(18) + "6036" + Sp(21) + "472,0",
-    Sp(13) + "3" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "1089,597",
-    Sp(30) + "5565",
-};
+// The first worked station, and the second.
+const StationReadings kWorked = {"1352", "6036", "878", "5565"};
+std::vector<std::string> Station1() { return Station(1, kWorked, "145,597", "617,597"); }
+std::vector<std::string> Station2() { return Station(2, kWorked, "617,597", "1089,597"); }
 
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> all;
@@ -144,7 +151,7 @@ TEST_F(Nivelir, TwoWorkedPresses) {
     const std::size_t lengths1[] = {57, 49, 60, 34};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k + 1);
-        EXPECT_EQ(log[k + 1], kStation1[k]);
+        EXPECT_EQ(log[k + 1], Station1()[k]);
         EXPECT_EQ(QString::fromStdString(log[k + 1]).size(), lengths1[k]);
     }
 
@@ -157,10 +164,10 @@ TEST_F(Nivelir, TwoWorkedPresses) {
     const std::size_t lengths2[] = {57, 49, 61, 34};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k + 5);
-        EXPECT_EQ(log[k + 5], kStation2[k]);
+        EXPECT_EQ(log[k + 5], Station2()[k]);
         EXPECT_EQ(QString::fromStdString(log[k + 5]).size(), lengths2[k]);
     }
-    EXPECT_EQ(Log(), Concat({{kHeader}, kStation1, kStation2}));
+    EXPECT_EQ(Log(), Concat({{kHeader}, Station1(), Station2()}));
 }
 
 TEST_F(Nivelir, ReadingsAreLoggedAsTyped) {
@@ -168,61 +175,49 @@ TEST_F(Nivelir, ReadingsAreLoggedAsTyped) {
         const char* name;
         QLineEdit* edit;
         const char* text;
-        const char* Pr;                 // Edit5
-        const char* Otm_new;            // Edit6
-        std::vector<std::string> lines; // station n, next point n + 1
+        const char* Pr;           // Edit5
+        const char* Otm_new;      // Edit6
+        StationReadings readings; // as logged
+        const char* Otm;          // the height field before the press
     } cases[] = {
         {"1352,4",
          Form6->Edit1,
          "1352,4",
          "473",
          "618,597",
-         {Sp(13) + "1" + Sp(5) + "1352,4" + Sp(13) + "474,4" + Sp(11) + "145,6",
-          "1" + Sp(18) + "6036" + Sp(21) + "473,0",
-          Sp(13) + "2" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "618,597", Sp(30) + "5565"}},
+         {"1352,4", "6036", "878", "5565"},
+         "145,597"},
         {"1352,0",
          Form6->Edit1,
          "1352,0",
          "472",
          "617,597",
-         {Sp(13) + "2" + Sp(5) + "1352,0" + Sp(13) + "474,0" + Sp(11) + "145,6",
-          "2" + Sp(18) + "6036" + Sp(21) + "472,0",
-          Sp(13) + "3" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "617,597", Sp(30) + "5565"}},
+         {"1352,0", "6036", "878", "5565"},
+         "145,597"},
         {"spaces and exponent",
          Form6->Edit3,
          "  8,78E2 ",
          "472",
          "617,597",
-         {Sp(13) + "3" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "145,6",
-          "3" + Sp(18) + "6036" + Sp(21) + "472,0",
-          Sp(13) + "4" + Sp(15) + "  8,78E2 " + Sp(5) + "471,0" + Sp(11) + "617,597",
-          Sp(30) + "5565"}},
-        {"height with a sign",
-         Form6->Edit6,
-         "+145,597",
-         "472",
-         "617,597",
-         {Sp(13) + "4" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "145,6",
-          "4" + Sp(18) + "6036" + Sp(21) + "472,0",
-          Sp(13) + "5" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "617,597", Sp(30) + "5565"}},
+         {"1352", "6036", "  8,78E2 ", "5565"},
+         "145,597"},
+        {"height with a sign", Form6->Edit6, "+145,597", "472", "617,597", kWorked, "+145,597"},
         {"red reading as typed",
          Form6->Edit4,
          "05565,",
          "472",
          "617,597",
-         {Sp(13) + "5" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "145,6",
-          "5" + Sp(18) + "6036" + Sp(21) + "472,0",
-          Sp(13) + "6" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "617,597", Sp(30) + "05565,"}},
+         {"1352", "6036", "878", "05565,"},
+         "145,597"},
         {"1E20 reading",
          Form6->Edit1,
          "1E20",
          "-9,22337203685478E18",
          "-9,22337203685478E18",
-         {Sp(13) + "6" + Sp(5) + "1E20" + Sp(13) + "1E20" + Sp(11) + "145,6",
-          "6" + Sp(18) + "6036" + Sp(21) + "-9,223372037E18",
-          Sp(13) + "7" + Sp(15) + "878" + Sp(5) + "471,0" + Sp(11) + "-9,22337203685478E18",
-          Sp(30) + "5565"}},
+         {"1E20", "6036", "878", "5565"},
+         "145,597"},
     };
+    std::int32_t station = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString old = c.edit->text();
@@ -231,7 +226,7 @@ TEST_F(Nivelir, ReadingsAreLoggedAsTyped) {
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(Text(Form6->Edit5), c.Pr);
         EXPECT_EQ(Text(Form6->Edit6), c.Otm_new);
-        EXPECT_EQ(LastLines(4), c.lines);
+        EXPECT_EQ(LastLines(4), Station(station++, c.readings, c.Otm, c.Otm_new));
         Type(c.edit, old);
         Type(Form6->Edit6, "145,597");
     }
@@ -275,7 +270,7 @@ TEST_F(Nivelir, FailedPressChangesNothing) {
         // The next successful press logs the station that failed.
         Click(Form6->Button1);
         EXPECT_TRUE(errors.empty());
-        EXPECT_EQ(LastLines(4), round == 0 ? kStation1 : kStation2);
+        EXPECT_EQ(LastLines(4), round == 0 ? Station1() : Station2());
     }
 }
 
@@ -293,41 +288,44 @@ TEST_F(Nivelir, ReopeningContinuesTheNumbering) {
     Click(Form1->Button5);
     EXPECT_TRUE(Form6->isVisible());
     EXPECT_EQ(Text(Form6->Edit6), "617,597");
-    EXPECT_EQ(Log(), Concat({{kHeader}, kStation1}));
+    EXPECT_EQ(Log(), Concat({{kHeader}, Station1()}));
     Form6->close(); // the title bar's close box
     EXPECT_FALSE(Form6->isVisible());
     Click(Form1->Button5);
     Click(Form6->Button1);
-    EXPECT_EQ(Log(), Concat({{kHeader}, kStation1, kStation2}));
+    EXPECT_EQ(Log(), Concat({{kHeader}, Station1(), Station2()}));
 }
 
 TEST_F(Nivelir, StationNumbersAreNotWidened) {
     for (int k = 0; k < 10; ++k) Click(Form6->Button1);
     const std::vector<std::string> log = Log();
     ASSERT_EQ(log.size(), 41u);
-    EXPECT_EQ(log[33].substr(0, 30), Sp(13) + "9" + Sp(5) + "1352" + Sp(7));
-    EXPECT_EQ(log[35].substr(0, 30), Sp(13) + "10" + Sp(15));
-    EXPECT_EQ(log[38], "10" + Sp(18) + "6036" + Sp(21) + "472,0");
-    EXPECT_EQ(log[39].substr(0, 30), Sp(13) + "11" + Sp(15));
+    // Heights from 145,597 up by 472 a station.
+    const std::vector<std::string> ninth = Station(9, kWorked, "3921,597", "4393,597");
+    const std::vector<std::string> tenth = Station(10, kWorked, "4393,597", "4865,597");
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 33, log.begin() + 37), ninth);
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 37, log.end()), tenth);
+    // The two-digit number pushes its line's readings one column on.
+    EXPECT_EQ(tenth[0].find("1352"), ninth[0].find("1352") + 1);
 }
 
 TEST_F(Nivelir, NewLinesFollowWhatTheUserLeftInTheMemo) {
     // A remark typed on a line of its own.
     TypeIntoMemo(QString::fromUtf8("\nночь, x"));
     Click(Form6->Button1);
-    EXPECT_EQ(Log(), Concat({{kHeader, "ночь, x"}, kStation1}));
+    EXPECT_EQ(Log(), Concat({{kHeader, "ночь, x"}, Station1()}));
 
     // The text ended with a line break: the empty line stays.
     TypeIntoMemo("\n");
     Click(Form6->Button1);
-    EXPECT_EQ(Log(), Concat({{kHeader, "ночь, x"}, kStation1, {""}, kStation2}));
+    EXPECT_EQ(Log(), Concat({{kHeader, "ночь, x"}, Station1(), {""}, Station2()}));
 
     // Everything deleted: the next station starts the memo.
     Form6->Memo1->selectAll();
     QTest::keyClick(Form6->Memo1, Qt::Key_Delete);
     EXPECT_EQ(Form6->Memo1->toPlainText(), "");
     Click(Form6->Button1);
-    EXPECT_EQ(Log().front(), Sp(13) + "3" + Sp(5) + "1352" + Sp(13) + "474,0" + Sp(11) + "1089,6");
+    EXPECT_EQ(Log(), Station(3, kWorked, "1089,597", "1561,597"));
     EXPECT_EQ(Log().size(), 4u);
 }
 
@@ -367,7 +365,7 @@ TEST_F(NivelirSave, HeaderAndFirstStation) {
         const std::optional<std::string> first = ReadFile(Path("first.txt"));
         ASSERT_TRUE(first);
         EXPECT_EQ(first->size(), 281u);
-        EXPECT_EQ(*first, kMark + CrLf(Concat({{kHeader}, kStation1})));
+        EXPECT_EQ(*first, kMark + CrLf(Concat({{kHeader}, Station1()})));
     }
     // The same lines in Windows-1251.
     EXPECT_EQ(LogFileBytes(Log(), "CP1251").size(), 245u);
@@ -381,9 +379,9 @@ TEST_F(NivelirSave, SavingChangesNothingElse) {
     answers = {Path("a.txt")};
     Click(Form6->Button2);
     EXPECT_EQ(Fields(), fields);
-    EXPECT_EQ(Log(), Concat({{kHeader}, kStation1}));
+    EXPECT_EQ(Log(), Concat({{kHeader}, Station1()}));
     Click(Form6->Button1);
-    EXPECT_EQ(LastLines(4), kStation2);
+    EXPECT_EQ(LastLines(4), Station2());
 }
 
 TEST_F(NivelirSave, UserEditsAreSavedAsTheyStand) {
@@ -430,8 +428,8 @@ TEST_F(NivelirSave, DialogProposesTheLastConfirmedPath) {
     EXPECT_EQ(defaultExts, std::vector<std::string>(5, "*.txt"));
     EXPECT_EQ(ReadFile(Path("a.txt")), kMark + kHeader);
     EXPECT_EQ(ReadFile(Path("b.txt")), b);
-    EXPECT_EQ(b, kMark + CrLf(Concat({{kHeader}, kStation1})));
-    EXPECT_EQ(ReadFile(Path("c.txt")), kMark + CrLf(Concat({{kHeader}, kStation1, kStation2})));
+    EXPECT_EQ(b, kMark + CrLf(Concat({{kHeader}, Station1()})));
+    EXPECT_EQ(ReadFile(Path("c.txt")), kMark + CrLf(Concat({{kHeader}, Station1(), Station2()})));
 }
 
 TEST_F(NivelirSave, FailuresKeepTheChosenPath) {

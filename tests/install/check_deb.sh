@@ -49,7 +49,9 @@ files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for f in ./usr/bin/geocalc ./usr/share/man/man1/geocalc.1.gz \
     ./usr/share/applications/org.geocalc.GeoCalc.desktop \
     ./usr/share/metainfo/org.geocalc.GeoCalc.metainfo.xml \
-    ./usr/share/doc/geocalc/copyright ./usr/share/doc/geocalc/changelog.Debian.gz; do
+    ./usr/share/doc/geocalc/copyright ./usr/share/doc/geocalc/changelog.Debian.gz \
+    ./usr/share/man/ru/man1/geocalc.1.gz ./usr/share/doc/geocalc/guide-ru.md \
+    ./usr/share/doc/geocalc/traverse.png ./usr/share/doc/geocalc/levelling.png; do
     grep -qx "$f" <<<"$files" || fail "the package lacks $f"
 done
 dpkg-deb -x "$deb" "$work/tree"

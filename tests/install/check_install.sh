@@ -24,7 +24,10 @@ desktop=$root/share/applications/$id.desktop
 svg=$root/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$root/share/metainfo/$id.metainfo.xml
 manpage=$root/share/man/man1/geocalc.1.gz
-for f in "$desktop" "$svg" "$metainfo" "$manpage" "$root/share/doc/geocalc/LICENSE"; do
+manpage_ru=$root/share/man/ru/man1/geocalc.1.gz
+guide=$root/share/doc/geocalc/guide-ru.md
+for f in "$desktop" "$svg" "$metainfo" "$manpage" "$manpage_ru" "$guide" \
+    "$root/share/doc/geocalc/LICENSE"; do
     [ -f "$f" ] || fail "missing ${f#$dest}"
 done
 [ -x "$program" ] || fail "missing or not executable ${program#$dest}"
@@ -87,14 +90,23 @@ validate validate "$metainfo" || fail "appstreamcli validate"
 validate validate-tree "$root" || fail "appstreamcli validate-tree"
 
 # The manual page: gzip'ed, and it formats without a warning.
-if [ -f "$manpage" ]; then
-    [[ $(file -b "$manpage") == "gzip compressed data"* ]] || fail "$manpage is not gzip'ed"
-    grep -q '@[A-Za-z_]*@' <(zcat "$manpage") && fail "unconfigured placeholder in the manual page"
-    zcat "$manpage" | grep -q '^\.SH FILES' || fail "the manual page has no FILES section"
+for page in "$manpage" "$manpage_ru"; do
+    [ -f "$page" ] || continue
+    [[ $(file -b "$page") == "gzip compressed data"* ]] || fail "$page is not gzip'ed"
+    grep -q '@[A-Za-z_]*@' <(zcat "$page") && fail "unconfigured placeholder in ${page#$dest}"
     if command -v man >/dev/null; then
-        report=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$manpage" 2>&1 >/dev/null)
-        [ -z "$report" ] || fail "man --warnings: $report"
+        report=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+        [ -z "$report" ] || fail "man --warnings ${page#$dest}: $report"
     fi
+done
+[ -f "$manpage" ] && ! zcat "$manpage" | grep -q '^\.SH FILES' && fail "the manual page has no FILES section"
+[ -f "$manpage_ru" ] && ! zcat "$manpage_ru" | grep -q '^\.SH ФАЙЛЫ' &&
+    fail "the Russian manual page has no ФАЙЛЫ section"
+# The guide's pictures are installed beside it.
+if [ -f "$guide" ]; then
+    for picture in $(grep -o '([a-z0-9-]*\.png)' "$guide" | tr -d '()' | sort -u); do
+        [ -f "$(dirname "$guide")/$picture" ] || fail "the guide shows $picture, which is not installed"
+    done
 fi
 
 # Every library resolves without the build tree, and the program stays up.
