@@ -2,9 +2,9 @@
 # Installs what is missing, builds, and runs every test through ctest: the
 # normal build, the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short run of every fuzz target.
-# Compiler warnings in our code fail the build. ./test.sh --quick stops
-# after the normal build's suite; the full run first checks that every
-# tracked source is laid out as .clang-format says.
+# Compiler warnings in our code fail every build.
+# ./test.sh --quick stops after the normal build's suite; the full run
+# first checks that every tracked source is laid out as .clang-format says.
 set -euo pipefail
 cd "$(dirname "$0")"
 quick=""
@@ -33,6 +33,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build
 (cd build && ctest --output-on-failure --no-tests=error --timeout 300)
+
+# Every differential check carries its label, so that the sanitizer run can
+# leave them out.
+listed=$(build/tests/calc_differential --gtest_list_tests | grep -c '^  ')
+labelled=$(cd build && ctest -N -L '^differential$' | grep -c 'Test *#')
+if [ "$listed" -ne "$labelled" ]; then
+    echo "FAIL: $labelled ctest entries labelled differential, $listed differential checks" >&2
+    exit 1
+fi
 [ -z "$quick" ] || exit 0
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGEOCALC_SANITIZE=ON \
@@ -43,3 +52,4 @@ cmake --build build-asan
 (cd build-asan && ctest --output-on-failure --no-tests=error --timeout 300 -LE "differential|package")
 
 tools/fuzz.sh "${FUZZ_SECONDS:-30}"
+

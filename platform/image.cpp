@@ -1,7 +1,8 @@
 #include "platform/image.h"
 
+#include "platform/image_source.h"
+
 #include <QPainter>
-#include <QSvgRenderer>
 
 TImage::TImage(QWidget* parent, const char* name, int left, int top, int width, int height)
     : QWidget(parent) {
@@ -9,32 +10,35 @@ TImage::TImage(QWidget* parent, const char* name, int left, int top, int width, 
     setGeometry(left, top, width, height);
 }
 
+TImage::~TImage() = default;
+
 void TImage::SetPicture(const QString& path) {
-    delete renderer_;
-    renderer_ = nullptr;
+    source_.reset();
     path_ = path;
     update();
 }
 
-QSvgRenderer* TImage::Renderer() const {
-    if (!renderer_ && !path_.isEmpty())
-        renderer_ = new QSvgRenderer(path_, const_cast<TImage*>(this));
-    return renderer_;
+const TImage::Source* TImage::Loaded() const {
+    if (!source_ && !path_.isEmpty()) source_ = std::make_unique<Source>(path_);
+    return source_ && source_->Valid() ? source_.get() : nullptr;
 }
 
-bool TImage::HasPicture() const { return Renderer() && renderer_->isValid(); }
+bool TImage::HasPicture() const { return Loaded() != nullptr; }
 
 QRectF TImage::PictureRect() const {
-    if (!HasPicture()) return {};
-    QSizeF size = renderer_->defaultSize();
+    const Source* source = Loaded();
+    if (!source) return {};
+    QSizeF size = source->Size();
     size.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
     return QRectF((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
                   size.height());
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    if (!HasPicture()) return;
+    const Source* source = Loaded();
+    if (!source) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer_->render(&painter, PictureRect());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    source->Draw(painter, PictureRect());
 }

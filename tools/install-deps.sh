@@ -2,7 +2,8 @@
 # Installs the Debian packages of one set, only those that are missing:
 #   tools/install-deps.sh run    what building and running the program need
 #   tools/install-deps.sh test   that, and everything the tests, the
-#                                package check and CI use
+#                                package checks, the Windows leg and CI use
+#   tools/install-deps.sh windows  what the Windows Qt's cross build needs
 # Run as root (or with sudo available). The same names hold on Debian 12 and
 # Debian 13: nothing here names a compiler or Qt version.
 set -euo pipefail
@@ -23,12 +24,21 @@ test=(
     dpkg-dev desktop-file-utils appstream lintian man-db
     git debootstrap
 )
+windows=(
+    cmake ninja-build qt6-base-dev dpkg-dev perl xz-utils
+    g++-mingw-w64-x86-64-posix
+)
+# Running and packaging the Windows build.
+windows_test=(
+    wine wine64 nsis
+)
 
 case ${1:-} in
 run) packages=("${run[@]}") ;;
-test) packages=("${run[@]}" "${test[@]}") ;;
+test) packages=("${run[@]}" "${test[@]}" "${windows[@]}" "${windows_test[@]}") ;;
+windows) packages=("${windows[@]}") ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac

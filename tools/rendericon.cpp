@@ -1,21 +1,79 @@
-// Renders an SVG icon to a square PNG of the given size, on transparency:
-// geocalc_rendericon icon.svg size out.png
+// Renders an SVG picture to PNG, or an icon to a Windows icon file:
+//   geocalc_rendericon icon.svg SIZE out.png     a square PNG on transparency
+//   geocalc_rendericon picture.svg WxH out.png   fitted into W x H, proportions
+//                                                kept, the PNG the fitted size
+//   geocalc_rendericon icon.svg ico out.ico      16 to 256 px in one .ico
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
+#include <QtEndian>
 
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+QImage Render(QSvgRenderer& renderer, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
+// An .ico of PNG images: the 6-byte header, a 16-byte entry per image, then
+// the images.
+bool WriteIcon(QSvgRenderer& renderer, const QString& path) {
+    const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+    std::vector<QByteArray> pngs;
+    for (const int size : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!Render(renderer, QSize(size, size)).save(&buffer, "PNG")) return false;
+        pngs.push_back(png);
+    }
+    QByteArray ico;
+    const auto put16 = [&ico](quint16 v) {
+        const quint16 le = qToLittleEndian(v);
+        ico.append(reinterpret_cast<const char*>(&le), 2);
+    };
+    const auto put32 = [&ico](quint32 v) {
+        const quint32 le = qToLittleEndian(v);
+        ico.append(reinterpret_cast<const char*>(&le), 4);
+    };
+    put16(0);
+    put16(1); // icon
+    put16(static_cast<quint16>(pngs.size()));
+    quint32 offset = 6 + 16 * static_cast<quint32>(pngs.size());
+    for (std::size_t k = 0; k < pngs.size(); ++k) {
+        const int size = sizes[k];
+        ico.append(static_cast<char>(size >= 256 ? 0 : size)); // width, 0 for 256
+        ico.append(static_cast<char>(size >= 256 ? 0 : size)); // height
+        ico.append('\0');                                      // no palette
+        ico.append('\0');
+        put16(1);  // planes
+        put16(32); // bits per pixel
+        put32(static_cast<quint32>(pngs[k].size()));
+        put32(offset);
+        offset += static_cast<quint32>(pngs[k].size());
+    }
+    for (const QByteArray& png : pngs) ico.append(png);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(ico) == ico.size();
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s icon.svg size out.png\n", argv[0]);
-        return 2;
-    }
-    bool sizeOk = false;
-    const int size = QString::fromLocal8Bit(argv[2]).toInt(&sizeOk);
-    if (!sizeOk || size <= 0 || size > 4096) {
-        std::fprintf(stderr, "bad size: %s\n", argv[2]);
+        std::fprintf(stderr, "usage: %s picture.svg SIZE|WxH|ico out\n", argv[0]);
         return 2;
     }
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
@@ -23,12 +81,29 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    const QString size = QString::fromLocal8Bit(argv[2]);
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    if (size == QLatin1String("ico")) {
+        if (WriteIcon(renderer, out)) return 0;
+        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        return 1;
+    }
+    const QStringList parts = size.split(QLatin1Char('x'));
+    bool wOk = false, hOk = parts.size() == 1;
+    const int w = parts[0].toInt(&wOk);
+    const int h = parts.size() == 2 ? parts[1].toInt(&hOk) : w;
+    if (!wOk || !hOk || parts.size() > 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+        std::fprintf(stderr, "bad size: %s\n", argv[2]);
+        return 2;
+    }
+    QSize target(w, h);
+    if (parts.size() == 2) {
+        // Fitted: the picture's proportions in the box.
+        QSizeF fitted = renderer.defaultSize();
+        fitted.scale(QSizeF(w, h), Qt::KeepAspectRatio);
+        target = fitted.toSize();
+    }
+    if (!Render(renderer, target).save(out, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;
     }

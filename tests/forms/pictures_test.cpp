@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <QPainter>
+#if GEOCALC_SVG
 #include <QSvgRenderer>
+#endif
 
 #include <cmath>
 
@@ -27,6 +29,7 @@ const Picture kPictures[] = {
 
 double Aspect(QSizeF size) { return size.width() / size.height(); }
 
+#if GEOCALC_SVG
 // Where TImage draws a picture of `picture` size in an area of `area` size.
 QRectF Fitted(QSizeF picture, QSize area) {
     picture.scale(QSizeF(area), Qt::KeepAspectRatio);
@@ -79,13 +82,28 @@ TEST(Pictures, AreOpaqueOnTheirBackgroundInTheWindowArea) {
     }
 }
 
+#endif
+
 using PicturesInWindows = AppFixture;
 
-TEST_F(PicturesInWindows, ForwardIntersectionShowsItsScheme) {
-    ASSERT_TRUE(Form2->Image1->HasPicture());
-    const QRectF rect = Form2->Image1->PictureRect();
-    EXPECT_NEAR(Aspect(rect.size()), 626.0 / 595.0, 626.0 / 595.0 * 0.01);
-    EXPECT_DOUBLE_EQ(rect.height(), Form2->Image1->height());
+// Each window draws its scheme in its area with the drawing's proportions,
+// from SVG or from the PNG files rendered from it.
+TEST_F(PicturesInWindows, EachWindowShowsItsScheme) {
+    TImage* images[] = {Form2->Image1, Form3->Image1, Form4->Image1, Form5->Image1, Form6->Image1};
+    for (std::size_t k = 0; k < std::size(kPictures); ++k) {
+        const Picture& p = kPictures[k];
+        SCOPED_TRACE(p.path);
+        ASSERT_TRUE(images[k]->HasPicture());
+        EXPECT_EQ(images[k]->size(), p.area);
+        const QRectF rect = images[k]->PictureRect();
+        EXPECT_NEAR(Aspect(rect.size()), Aspect(QSizeF(p.designed)),
+                    Aspect(QSizeF(p.designed)) * 0.01);
+        EXPECT_TRUE(qAbs(rect.height() - p.area.height()) < 1 ||
+                    qAbs(rect.width() - p.area.width()) < 1);
+        // Painted: the middle of the picture is not the window's background.
+        const QImage shot = images[k]->grab().toImage();
+        EXPECT_EQ(qAlpha(shot.pixel(shot.rect().center())), 255);
+    }
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+#!/bin/bash
+# tools/windows/qt.sh: prints the folder of a Qt for 64-bit Windows, building
+# it first if the cache does not hold it yet.
+#
+# The Qt is Debian's own: the qt6-base source package of the release this
+# machine runs, the host Qt's own version, so that the host's moc, rcc and uic
+# serve the cross build. It is fetched through a private apt configuration
+# (the system's apt sources are never edited), cross-built with Debian's
+# mingw-w64 (x86_64, posix threads) as shared Release libraries with only what
+# the program and its tests use, and installed into
+#   $GEOCALC_WINQT_CACHE/<Qt version>-<hash of this script and the toolchain>
+# (default /var/cache/geocalc-winqt), outside any clone, so that a second run
+# takes a moment. The first build takes about 50 minutes on 2 cores; its log
+# is build.log in that folder. Only the folder's name goes to standard output.
+# Needs root for the build dependencies (tools/install-deps.sh windows).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+toolchain=$repo/cmake/mingw-w64.cmake
+
+"$repo/tools/install-deps.sh" windows >&2
+
+host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+upstream=${host_version%%+*}
+upstream=${upstream%%-*}
+key=$(cat "$0" "$toolchain" | sha256sum | cut -c1-12)
+cache=${GEOCALC_WINQT_CACHE:-/var/cache/geocalc-winqt}
+dest=$cache/qt-$upstream-$key
+mkdir -p "$cache"
+
+exec 9>"$cache/.lock"
+flock 9
+if [ -f "$dest/done" ]; then
+    echo "$dest"
+    exit 0
+fi
+
+# An unfinished build is started again from nothing.
+rm -rf "$dest"
+mkdir -p "$dest/apt/lists/partial" "$dest/src"
+log=$dest/build.log
+echo "Building Qt $upstream for Windows in $dest (log: $log)" >&2
+start=$SECONDS
+
+# A private source list for the mirror and release the system's own list names.
+. /etc/os-release
+mirror=""
+if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources)
+fi
+mirror=${mirror:-http://deb.debian.org/debian}
+printf 'deb-src %s %s main\ndeb-src %s %s-updates main\n' \
+    "$mirror" "$VERSION_CODENAME" "$mirror" "$VERSION_CODENAME" >"$dest/apt/sources.list"
+apt_private=(-o "Dir::Etc::SourceList=$dest/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o "Dir::State::Lists=$dest/apt/lists" -o APT::Sandbox::User=root)
+apt-get "${apt_private[@]}" -qq update >>"$log" 2>&1
+# The host's own version where the mirror still serves it, else its newest.
+(cd "$dest/src" && {
+    apt-get "${apt_private[@]}" -qq source "qt6-base=$host_version" ||
+        apt-get "${apt_private[@]}" -qq source qt6-base
+}) >>"$log" 2>&1
+source_dir=$(find "$dest/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+case ${source_dir##*/} in
+qt6-base-"$upstream"*) ;;
+*)
+    echo "$0: the source '${source_dir##*/}' is not the host's Qt $upstream" >&2
+    exit 1
+    ;;
+esac
+
+# The installed qt.toolchain.cmake loads this file by its absolute path.
+cp "$toolchain" "$dest/mingw-w64.cmake"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+features=(
+    # What neither the program nor its tests use.
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
+    -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_pkg_config=OFF
+    # The windows platform plugin needs the DirectWrite font database; 1.1 fails to build.
+    -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF
+    # The repacked source has no wintab.h.
+    -DFEATURE_tabletevent=OFF
+    # Qt's own copies of the third-party libraries: mingw has none of them.
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_png=ON
+)
+cmake -G Ninja -S "$source_dir" -B "$dest/build" \
+    -DCMAKE_TOOLCHAIN_FILE="$dest/mingw-w64.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dest/prefix" -DBUILD_SHARED_LIBS=ON \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    "${features[@]}" >>"$log" 2>&1 || {
+    tail -n 30 "$log" >&2
+    exit 1
+}
+echo "configured in $((SECONDS - start)) s; building" >&2
+cmake --build "$dest/build" --parallel "$(nproc)" >>"$log" 2>&1 || {
+    grep -m 20 -B 2 -A 8 'FAILED:\|error:' "$log" >&2 || tail -n 30 "$log" >&2
+    exit 1
+}
+cmake --install "$dest/build" >>"$log" 2>&1
+rm -rf "$dest/build" "$dest/src" "$dest/apt"
+echo "$((SECONDS - start))" >"$dest/done"
+echo "Qt $upstream for Windows built in $((SECONDS - start)) s" >&2
+echo "$dest"
