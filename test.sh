@@ -1,8 +1,9 @@
 #!/bin/bash
 # Installs what is missing, builds, and runs every test through ctest: the
 # normal build, the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short run of every fuzz target.
-# Compiler warnings in our code fail every build.
+# UndefinedBehaviorSanitizer, a short run of every fuzz target, then the
+# Windows build (a Windows Qt built once from Debian's sources and cached)
+# with its tests under Wine. Compiler warnings in our code fail every build.
 # ./test.sh --quick stops after the normal build's suite; the full run
 # first checks that every tracked source is laid out as .clang-format says.
 set -euo pipefail
@@ -53,3 +54,12 @@ cmake --build build-asan
 
 tools/fuzz.sh "${FUZZ_SECONDS:-30}"
 
+# Windows: the same CMake files with the Windows Qt's toolchain; the pictures
+# and the bits to compare come from the build above.
+qt=$(tools/windows/qt.sh)
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DGEOCALC_HOST_BUILD="$PWD/build" -DGEOCALC_BENCH=OFF \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build build-windows
+(cd build-windows && ctest --output-on-failure --no-tests=error --timeout 600)

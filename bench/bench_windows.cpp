@@ -225,7 +225,7 @@ private:
 // bench_windows [--dir=FOLDER] [benchmark flags]: FOLDER (default /tmp)
 // takes the saved files.
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::string dir = "/tmp";
     std::vector<char*> args;
     for (int k = 0; k < argc; ++k) {

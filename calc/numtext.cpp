@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -43,10 +45,44 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // digits or decimal exponent 4933 needs a closer look.
 constexpr std::int64_t kExtendedDigits = 4933;
 
-bool ExtendedOverflows(std::string_view number) {
-    long double v;
-    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-    return r.ec == std::errc::result_out_of_range;
+// The least value that rounds past the extended range, LDBL_MAX and half
+// its last unit, 2^16384 - 2^16319, as its 4933 decimal digits. Worked out
+// here rather than read with the library's long double conversion, which
+// some systems' libraries do in double.
+const std::string& ExtendedLimitDigits() {
+    static const std::string digits = [] {
+        // 2^65 - 1 in base 10^9, least significant limb first, doubled 16319 times.
+        std::vector<std::uint32_t> n = {419103231, 893488147, 36};
+        for (int k = 0; k < 16319; ++k) {
+            std::uint32_t carry = 0;
+            for (std::uint32_t& limb : n) {
+                const std::uint32_t v = limb * 2 + carry;
+                carry = v >= 1'000'000'000u;
+                limb = carry ? v - 1'000'000'000u : v;
+            }
+            if (carry) n.push_back(1);
+        }
+        std::string out = std::to_string(n.back());
+        for (auto it = n.rbegin() + 1; it != n.rend(); ++it) {
+            const std::string part = std::to_string(*it);
+            out.append(9 - part.size(), '0');
+            out += part;
+        }
+        return out;
+    }();
+    return digits;
+}
+
+// Whether 0.<digits> x 10^4933 reaches that limit: the significant digits
+// compared as fractions.
+bool ExtendedOverflows(std::string_view digits) {
+    const std::string& limit = ExtendedLimitDigits();
+    for (std::size_t k = 0; k < std::max(digits.size(), limit.size()); ++k) {
+        const char a = k < digits.size() ? digits[k] : '0';
+        const char b = k < limit.size() ? limit[k] : '0';
+        if (a != b) return a > b;
+    }
+    return true;
 }
 
 // |value| as 0.d1 d2 ... x 10^E, first eighteen significant digits.
@@ -233,10 +269,14 @@ double ParseReal(std::string_view text) {
     }
     char* end = std::copy(intRun.begin(), intRun.end(), number);
     end = std::copy(fracRun.begin(), fracRun.end(), end);
-    if (digitCount == kExtendedDigits && ExtendedOverflows({number, end})) ThrowNotValid(text);
+    // A mantissa integer of 4933 digits, or a value of that magnitude, is
+    // compared with the limit digit by digit.
+    const std::string_view digits(number, static_cast<std::size_t>(end - number));
+    if ((digitCount == kExtendedDigits || magnitude == kExtendedDigits) &&
+        ExtendedOverflows(digits))
+        ThrowNotValid(text);
     *end++ = 'e';
     end = std::to_chars(end, number + capacity, scale).ptr;
-    if (magnitude == kExtendedDigits && ExtendedOverflows({number, end})) ThrowNotValid(text);
 
     double value = 0;
     auto r = std::from_chars(number, end, value);

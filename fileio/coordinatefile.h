@@ -18,6 +18,6 @@ void WriteCoordinateFile(const std::string& path, const std::vector<std::string>
 inline constexpr std::size_t MaxPathLength = 259;
 std::size_t Utf16Length(std::string_view utf8);
 
-// The I/O error message for an operating-system error (errno); `path` stands
-// in the message of code 3.
+// The I/O error message for an operating-system error (errno, or
+// GetLastError() on Windows); `path` stands in the message of code 3.
 std::string IoErrorMessage(int osError, std::string_view path);

@@ -4,19 +4,23 @@
 #include <string>
 #include <string_view>
 
-// The locale's codeset (LC_CTYPE as set now), the plain ASCII of the C and
-// POSIX locales taken as UTF-8; UTF-8 as well when iconv does not know it.
+// POSIX: the locale's codeset (LC_CTYPE as set now), the plain ASCII of the
+// C and POSIX locales taken as UTF-8; UTF-8 as well when iconv does not know
+// it. Windows: the ANSI code page, "CP1251" for code page 1251.
 std::string SystemEncoding();
 // The encoding that stands for a codeset name as nl_langinfo reports it.
 std::string EncodingForCodeset(std::string_view codeset);
 
+// "UTF-8", "UTF8" and "CP65001", in any case.
 bool IsUtf8(std::string_view encoding);
 // EF BB BF for UTF-8, nothing for any other encoding.
 std::string Preamble(std::string_view encoding);
 
-// Converts UTF-8 text into the named encoding (an iconv name), a stateful
-// encoding ending in its initial state. A character the encoding lacks, or a
-// malformed byte sequence, is written as "?". Well-formed text into UTF-8 is
-// the text itself, not copied. Throws Failure only when iconv does not know
-// the encoding.
+// Converts UTF-8 text into the named encoding: an iconv name, or on Windows
+// a code page ("CP1251", "WINDOWS-1251") or a name of UTF-8. A stateful
+// encoding ends in its initial state. Well-formed text into UTF-8 is the
+// text itself, not copied. A character the encoding lacks, or a malformed
+// byte sequence, is written as "?" on POSIX, and as the code page's own
+// substitute on Windows. Throws Failure only for an encoding the system does
+// not know.
 std::string ConvertFromUtf8(std::string text, const std::string& encoding);

@@ -4,19 +4,9 @@
 #include "fileio/encoding.h"
 #include "fileio/writer.h"
 
-#include <locale.h>
-
-#include <cstring>
 #include <utility>
 
 namespace {
-
-// The system's text for an error, untranslated whatever the locale says.
-std::string SystemErrorText(int error) {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    if (c == locale_t(0)) return std::strerror(error);
-    return strerror_l(error, c);
-}
 
 std::string CannotCreate(const std::string& path, int error) {
     std::string message = "Cannot create file \"";
@@ -46,8 +36,9 @@ void WriteLogFileText(const std::string& path, const std::string& encoding, std:
     // the text: one buffer for the whole file when nothing needs converting.
     text.insert(0, Preamble(encoding));
     const std::string bytes = ConvertFromUtf8(std::move(text), encoding);
-    // Open: cannot create; any later step, or a full disk refusing the temporary file: write error.
-    if (const WriteError error = ReplaceFile(path, bytes))
+    // Not shared while open. Open: cannot create; any later step, or a full
+    // disk refusing the temporary file: write error.
+    if (const WriteError error = ReplaceFile(path, bytes, Sharing::None))
         throw Failure(error.step == WriteStep::Open ? CannotCreate(path, error.error)
                                                     : std::string("Stream write error"));
 }

@@ -85,19 +85,29 @@ TApplication::TApplication(int& argc, char** argv) {
     std::fesetround(FE_TONEAREST);
 
     if (!QApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
-    QCoreApplication::setApplicationName(
-        QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    // The program's file name, on Windows without its ".exe".
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) name.chop(4);
+    QCoreApplication::setApplicationName(name);
     // Ties the windows to the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.geocalc.GeoCalc"));
     QFont font = QApplication::font();
     font.setPixelSize(12);
     QApplication::setFont(font);
-    // The interface is Russian whatever the system's locale says. Without
-    // Qt's translation installed its texts stay in English.
+    // The interface is Russian whatever the system's locale says. Qt's
+    // translation is looked for in Qt's own folder, then in translations/
+    // beside the program, where a Windows program carries it; without it
+    // Qt's texts stay in English.
     qtTexts_ = std::make_unique<QTranslator>();
-    if (qtTexts_->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTexts_.get());
+    for (const QString& folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+          QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+        if (qtTexts_->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           folder)) {
+            QCoreApplication::installTranslator(qtTexts_.get());
+            break;
+        }
+    }
 
     // The platform's separator holds until the first task window is created.
     const QString point = QLocale::system().decimalPoint();

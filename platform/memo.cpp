@@ -27,9 +27,11 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name, int left, int top, in
     // Tab moves on to the next control, as in the window's tab order.
     memo->setTabChangesFocus(true);
     // The log's columns are laid out in spaces, a digit standing for two and
-    // a comma for one: true of these fonts, not of a fixed pitch.
+    // a comma for one: true of these fonts, not of a fixed pitch. Arial is
+    // on every Windows.
     QFont font = memo->font();
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
     memo->setFont(font);
     memo->SetBottomMargin(hiddenBelow);

@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -16,15 +17,19 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const std::string& fil
     dialog.setFileMode(QFileDialog::AnyFile);
     // An existing file is replaced without a question.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+#ifndef Q_OS_WIN
+    // Qt's own dialog; on Windows the system's.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+#endif
     QString suffix = ToQString(defaultExt);
     if (suffix.startsWith(QLatin1String("*."))) suffix.remove(0, 2);
     dialog.setDefaultSuffix(suffix);
-    dialog.selectFile(ToQString(fileName));
+    // Paths are kept in the system's notation, the dialog takes Qt's.
+    dialog.selectFile(QDir::fromNativeSeparators(ToQString(fileName)));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
-    return ToUtf8(QFileInfo(files.front()).absoluteFilePath());
+    return ToUtf8(QDir::toNativeSeparators(QFileInfo(files.front()).absoluteFilePath()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -76,6 +77,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s picture.svg SIZE|WxH|ico out\n", argv[0]);
         return 2;
     }
+    // The pictures' texts need the fonts of an application; no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    QGuiApplication app(appArgc, argv);
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
     if (!renderer.isValid()) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);

@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     RegisterForms(app);
     app.CreateForms();

@@ -5,6 +5,7 @@
 # after 20 presses of "Расчет" (Form5-20legs-x1.png) and the levelling window
 # after 5 presses of "Вычислить" (Form6-5stations-x1.png), all with the
 # initial field values. Run with QT_SCALE_FACTOR=2 for the scaled set (-x2).
+# A Windows build (geocalc.exe) runs under Wine in its own prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -31,12 +32,25 @@ read -r -t 20 display <"$fifo" || {
 }
 export DISPLAY=:$display
 
-QT_QPA_PLATFORM=xcb "$build/geocalc" &
-app=$!
+if [ -f "$build/geocalc.exe" ]; then
+    # The Windows Qt's DLLs and the mingw runtime, as the tests find them.
+    qt_bin=$(sed -n 's|^Qt6Core_DIR:PATH=\(.*\)/lib/cmake/Qt6Core$|\1/bin|p' "$build/CMakeCache.txt")
+    runtime=()
+    for dll in libstdc++-6.dll libwinpthread-1.dll; do
+        runtime+=(--dll-path "$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")")
+    done
+    export WINEPREFIX=$build/wineprefix-shots
+    tools/windows/wine-run.sh --dll-path "$qt_bin" "${runtime[@]}" "$build/geocalc.exe" &
+    app=$!
+    trap 'cleanup; wineserver -k 2>/dev/null || true' EXIT
+else
+    QT_QPA_PLATFORM=xcb "$build/geocalc" &
+    app=$!
+fi
 
 # The X window of a caption, once it is mapped.
 window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+    timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 # A picture of the window once two in a row are the same: it has painted.
 shot() {

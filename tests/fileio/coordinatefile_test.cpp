@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -26,6 +30,7 @@ std::string Save(const std::string& path, const std::vector<std::string>& lines)
     return "";
 }
 
+#ifndef _WIN32
 // A path of exactly `units` characters below `dir`, its folders created.
 std::string PathOfLength(const std::string& dir, std::size_t units) {
     std::string path = dir;
@@ -37,6 +42,7 @@ std::string PathOfLength(const std::string& dir, std::size_t units) {
     }
     return path;
 }
+#endif
 
 std::string Repeat(const std::string& text, int times) {
     std::string out;
@@ -75,6 +81,22 @@ TEST(CoordinateFile, OperatingSystemErrorsAsIoMessages) {
         int error;
         const char* message;
     } cases[] = {
+#ifdef _WIN32
+        // GetLastError() codes: the table's own, and every other in figures.
+        {ERROR_FILE_NOT_FOUND, "The specified file was not found"},
+        {ERROR_PATH_NOT_FOUND, "Invalid file name - /a/%s%d"},
+        {ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+        {ERROR_ACCESS_DENIED, "File access denied"},
+        {ERROR_SHARING_VIOLATION, "I/O error 32"},
+        {ERROR_DISK_FULL, "I/O error 112"},
+        {ERROR_HANDLE_DISK_FULL, "I/O error 39"},
+        {ERROR_INVALID_NAME, "I/O error 123"},
+        {ERROR_INVALID_FUNCTION, "I/O error 1"},
+        // The run-time library's own codes never come from the system.
+        {100, "I/O error 100"},
+        {101, "I/O error 101"},
+        {106, "I/O error 106"},
+#else
         {ENOENT, "Invalid file name - /a/%s%d"},
         {ENOTDIR, "Invalid file name - /a/%s%d"},
         {ENAMETOOLONG, "Invalid file name - /a/%s%d"},
@@ -91,6 +113,7 @@ TEST(CoordinateFile, OperatingSystemErrorsAsIoMessages) {
         {EINTR, "I/O error 4"},
         {ENETUNREACH, "I/O error 101"},
         {EFBIG, "I/O error 27"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -98,6 +121,7 @@ TEST(CoordinateFile, OperatingSystemErrorsAsIoMessages) {
     }
 }
 
+#ifndef _WIN32
 TEST(CoordinateFile, PathLengthCountsUtf16Units) {
     TempDir dir;
     // Two bytes for each Cyrillic letter, names within 255 bytes.
@@ -132,5 +156,6 @@ TEST(CoordinateFile, PathLengthCountsUtf16Units) {
         EXPECT_EQ(ReadBytes(c.path), c.refused ? "old" : "1 2\r\n");
     }
 }
+#endif
 
 } // namespace

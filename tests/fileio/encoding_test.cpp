@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -16,16 +21,30 @@ std::string Bytes(std::initializer_list<unsigned char> bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+const std::string kCp1251Header =
+    Bytes({0xB9, 0xF1, 0xF2, 0x20, 0xB9, 0xEF, 0xE8, 0xEA, 0x20, 0xED, 0xE0, 0xE7, 0xE0,
+           0xE4, 0x20, 0xE2, 0xE5, 0xF0, 0xE5, 0xE4, 0x20, 0xE2, 0xFB, 0xF7, 0x20, 0xF1,
+           0xF0, 0xE5, 0xE4, 0x20, 0xEE, 0xF2, 0xEC, 0xE5, 0xF2, 0xEA, 0xE0});
+// KOI8-R has no numero sign: what stands at 0 and 4 is the substitute.
+const std::string kKoi8rHeader =
+    Bytes({0x3F, 0xD3, 0xD4, 0x20, 0x3F, 0xD0, 0xC9, 0xCB, 0x20, 0xCE, 0xC1, 0xDA, 0xC1,
+           0xC4, 0x20, 0xD7, 0xC5, 0xD2, 0xC5, 0xC4, 0x20, 0xD7, 0xD9, 0xDE, 0x20, 0xD3,
+           0xD2, 0xC5, 0xC4, 0x20, 0xCF, 0xD4, 0xCD, 0xC5, 0xD4, 0xCB, 0xC1});
+
+// What a malformed sequence into UTF-8 becomes: iconv's "?" substitute, or
+// the U+FFFD of Windows' conversion.
+#ifdef _WIN32
+const std::string kMalformed = "\xEF\xBF\xBD";
+#else
+const std::string kMalformed = "?";
+#endif
+
+#ifndef _WIN32
+
+// iconv's names and substitute, and the locale's codeset.
 TEST(Encoding, HeaderLineInEachEncoding) {
-    const std::string cp1251 =
-        Bytes({0xB9, 0xF1, 0xF2, 0x20, 0xB9, 0xEF, 0xE8, 0xEA, 0x20, 0xED, 0xE0, 0xE7, 0xE0,
-               0xE4, 0x20, 0xE2, 0xE5, 0xF0, 0xE5, 0xE4, 0x20, 0xE2, 0xFB, 0xF7, 0x20, 0xF1,
-               0xF0, 0xE5, 0xE4, 0x20, 0xEE, 0xF2, 0xEC, 0xE5, 0xF2, 0xEA, 0xE0});
-    // KOI8-R has no numero sign.
-    const std::string koi8r =
-        Bytes({0x3F, 0xD3, 0xD4, 0x20, 0x3F, 0xD0, 0xC9, 0xCB, 0x20, 0xCE, 0xC1, 0xDA, 0xC1,
-               0xC4, 0x20, 0xD7, 0xC5, 0xD2, 0xC5, 0xC4, 0x20, 0xD7, 0xD9, 0xDE, 0x20, 0xD3,
-               0xD2, 0xC5, 0xC4, 0x20, 0xCF, 0xD4, 0xCD, 0xC5, 0xD4, 0xCB, 0xC1});
+    const std::string& cp1251 = kCp1251Header;
+    const std::string& koi8r = kKoi8rHeader;
     struct Case {
         const char* encoding;
         std::string bytes;
@@ -113,17 +132,6 @@ TEST(Encoding, Utf8IntoUtf8KeepsWhatIconvKeeps) {
     }
 }
 
-// ASCII is skipped in blocks: a stray byte is found wherever a block puts it.
-TEST(Encoding, StrayByteAtEveryOffsetOfTheBlocks) {
-    for (std::size_t at = 0; at < 70; ++at) {
-        SCOPED_TRACE(at);
-        std::string text(70, 'a'), bytes(70, 'a');
-        text[at] = '\xFF';
-        bytes[at] = '?';
-        EXPECT_EQ(ConvertFromUtf8(text, "UTF-8"), bytes);
-    }
-}
-
 TEST(Encoding, StatefulEncodingEndsInItsInitialState) {
     struct Case {
         const char* name;
@@ -140,10 +148,128 @@ TEST(Encoding, StatefulEncodingEndsInItsInitialState) {
     }
 }
 
+TEST(Encoding, SystemEncodingFollowsTheCurrentLocale) {
+    for (const char* locale : {"C", "POSIX", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        LocaleGuard guard(LC_CTYPE, locale);
+        ASSERT_TRUE(guard.ok());
+        EXPECT_EQ(SystemEncoding(), "UTF-8");
+    }
+}
+
+#else
+
+// Windows' code pages and their own substitutes.
+TEST(Encoding, HeaderLineInEachCodePage) {
+    struct Case {
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"CP1251", kCp1251Header}, {"cp1251", kCp1251Header}, {"WINDOWS-1251", kCp1251Header},
+        {"CP65001", kHeader},      {"UTF-8", kHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(ConvertFromUtf8(kHeader, c.encoding), c.bytes);
+    }
+    // KOI8-R's code page takes its own substitute for the numero sign: one
+    // byte, the same both times.
+    std::string koi8r = ConvertFromUtf8(kHeader, "CP20866");
+    ASSERT_EQ(koi8r.size(), kKoi8rHeader.size());
+    EXPECT_EQ(koi8r[0], koi8r[4]);
+    EXPECT_GT(koi8r[0], '\0');
+    koi8r[0] = koi8r[4] = '?';
+    EXPECT_EQ(koi8r, kKoi8rHeader);
+}
+
+TEST(Encoding, CodePageSubstitutesWhatItLacks) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"euro in CP1251", "a€b", "CP1251",
+         "a\x88"
+         "b"},
+        {"euro in CP1252", "a€b", "CP1252",
+         "a\x80"
+         "b"},
+        // U+FFFD first, which the code page lacks.
+        {"stray byte",
+         "a\xFF"
+         "b",
+         "CP1251", "a?b"},
+        {"cut sequence before ASCII", "\xE2\x82z", "CP1251", "?z"},
+        {"no-break space kept",
+         "1\xC2\xA0"
+         "2",
+         "CP1251",
+         "1\xA0"
+         "2"},
+        {"embedded NUL kept", std::string("a\0b", 3), "CP1251", std::string("a\0b", 3)},
+        {"empty", "", "CP20866", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConvertFromUtf8(c.text, c.encoding), c.bytes);
+    }
+    // A character beyond the basic plane: the default character, for each of
+    // its two UTF-16 units or for the pair.
+    const std::string emoji = ConvertFromUtf8("a😀c", "CP1251");
+    ASSERT_GE(emoji.size(), 3u);
+    EXPECT_EQ(emoji.front(), 'a');
+    EXPECT_EQ(emoji.back(), 'c');
+    EXPECT_EQ(emoji.substr(1, emoji.size() - 2), std::string(emoji.size() - 2, '?'));
+}
+
+// The text goes through in pieces: characters that straddle a piece's end
+// come out whole.
+TEST(Encoding, TextLongerThanOnePiece) {
+    std::string text = "a";
+    for (int k = 0; k < 600000; ++k) text += "ж";
+    EXPECT_EQ(ConvertFromUtf8(text, "CP1251"), "a" + std::string(600000, '\xE6'));
+
+    // Into UTF-8 through the conversion: the stray byte at the end forces it.
+    std::string emoji = "a";
+    for (int k = 0; k < 300000; ++k) emoji += "😀";
+    EXPECT_EQ(ConvertFromUtf8(emoji + "\xFF", "UTF-8"), emoji + kMalformed);
+}
+
+TEST(Encoding, SystemEncodingIsTheAnsiCodePage) {
+    const std::string encoding = SystemEncoding();
+    EXPECT_NO_THROW(ConvertFromUtf8(kHeader, encoding));
+    // The mark goes first only when the ANSI code page is UTF-8.
+    EXPECT_EQ(Preamble(encoding), GetACP() == CP_UTF8 ? "\xEF\xBB\xBF" : "");
+    const char* expected = std::getenv("GEOCALC_ANSI_ENCODING");
+    if (!expected) GTEST_SKIP() << "GEOCALC_ANSI_ENCODING names the encoding the locale gives";
+    EXPECT_EQ(encoding, expected);
+}
+
+#endif
+
+// ASCII is skipped in blocks: a stray byte is found wherever a block puts it.
+TEST(Encoding, StrayByteAtEveryOffsetOfTheBlocks) {
+    for (std::size_t at = 0; at < 70; ++at) {
+        SCOPED_TRACE(at);
+        std::string text(70, 'a');
+        text[at] = '\xFF';
+        EXPECT_EQ(ConvertFromUtf8(text, "UTF-8"),
+                  std::string(at, 'a') + kMalformed + std::string(69 - at, 'a'));
+    }
+}
+
 TEST(Encoding, UnknownEncodingIsRefused) {
-    for (const char* text : {"a", "", "\xFF"}) {
-        SCOPED_TRACE(text);
-        EXPECT_THROW(ConvertFromUtf8(text, "NO-SUCH-ENCODING"), Failure);
+    std::vector<const char*> names = {"NO-SUCH-ENCODING"};
+#ifdef _WIN32
+    // Code page names that name none, or only the process's own.
+    names.insert(names.end(), {"CP", "CP99999", "CP1251x", "CP0", "CP3", "WINDOWS-", "KOI8-R"});
+#endif
+    for (const char* name : names) {
+        for (const char* text : {"a", "", "\xFF"}) {
+            SCOPED_TRACE(std::string(name) + ", " + text);
+            EXPECT_THROW(ConvertFromUtf8(text, name), Failure);
+        }
     }
 }
 
@@ -165,12 +291,18 @@ TEST(Encoding, CodesetAndMark) {
     EXPECT_EQ(Preamble("utf8"), "\xEF\xBB\xBF");
 }
 
-TEST(Encoding, SystemEncodingFollowsTheCurrentLocale) {
-    for (const char* locale : {"C", "POSIX", "C.UTF-8"}) {
-        SCOPED_TRACE(locale);
-        LocaleGuard guard(LC_CTYPE, locale);
-        ASSERT_TRUE(guard.ok());
-        EXPECT_EQ(SystemEncoding(), "UTF-8");
+TEST(Encoding, Utf8ByEachOfItsNames) {
+    for (const char* name : {"UTF-8", "utf-8", "UTF8", "utf8", "CP65001", "cp65001"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsUtf8(name));
+        EXPECT_EQ(Preamble(name), "\xEF\xBB\xBF");
+        EXPECT_EQ(ConvertFromUtf8(kHeader, name), kHeader);
+        EXPECT_EQ(ConvertFromUtf8("a\xFF", name), "a" + kMalformed);
+    }
+    for (const char* name : {"CP1251", "UTF-16", "UTF-8 ", "CP6500", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsUtf8(name));
+        EXPECT_EQ(Preamble(name), "");
     }
 }
 

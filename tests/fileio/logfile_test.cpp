@@ -3,6 +3,7 @@
 #include "fileio/logfile.h"
 
 #include "calc/failure.h"
+#include "fileio/encoding.h"
 #include "support/locale_guard.h"
 #include "support/scratch.h"
 
@@ -79,6 +80,7 @@ TEST(LogFile, WorkedLogInCp1251AndUtf8) {
     EXPECT_EQ(bytes.substr(3), joined);
 }
 
+#ifndef _WIN32
 TEST(LogFile, CharactersTheEncodingLacksAreSubstituted) {
     // Far more than one conversion buffer.
     std::vector<std::string> lines(20000, "€ ж");
@@ -94,6 +96,49 @@ TEST(LogFile, CharactersTheEncodingLacksAreSubstituted) {
                      "b"},
                     "UTF-8"),
               kMark + "a?b");
+}
+#else
+TEST(LogFile, CharactersTheCodePageLacksAreSubstituted) {
+    // Far more than one conversion piece; KOI8-R's code page lacks the euro
+    // and the numero sign.
+    const std::string euro = ConvertFromUtf8("€", "CP20866");
+    const std::string numero = ConvertFromUtf8("№", "CP20866");
+    ASSERT_EQ(euro.size(), 1u);
+    ASSERT_EQ(numero.size(), 1u);
+    std::vector<std::string> lines(200000, "€ ж");
+    lines.push_back("№");
+    std::string koi8r;
+    for (int k = 0; k < 200000; ++k) koi8r += (k == 0 ? "" : "\r\n") + euro + " \xD6";
+    koi8r += "\r\n" + numero;
+    EXPECT_EQ(Saved(lines, "CP20866"), koi8r);
+    EXPECT_EQ(Saved({"a€b", "\xFF"}, "CP1251"), "a\x88"
+                                                "b\r\n?");
+    // Malformed UTF-8 into UTF-8 is no exception.
+    EXPECT_EQ(Saved({"a\xFF"
+                     "b"},
+                    "CP65001"),
+              kMark + "a\xEF\xBF\xBD"
+                      "b");
+}
+#endif
+
+TEST(LogFile, MarkOnlyUnderUtf8) {
+    struct Case {
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        // clang-format off
+        {"UTF-8",        kMark + kHeader},
+        {"utf8",         kMark + kHeader},
+        {"CP65001",      kMark + kHeader},
+        {"CP1251",       "\xB9\xF1\xF2\x20"},
+        {"WINDOWS-1251", "\xB9\xF1\xF2\x20"},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(Saved({kHeader}, c.encoding).substr(0, c.bytes.size()), c.bytes);
+    }
 }
 
 TEST(LogFile, UnknownEncodingIsRefusedBeforeTheFileIsTouched) {
@@ -113,6 +158,7 @@ TEST(LogFile, UnknownEncodingIsRefusedBeforeTheFileIsTouched) {
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"old.txt"});
 }
 
+#ifndef _WIN32
 TEST(LogFile, SystemTextIsNotTranslated) {
     TempDir dir;
     const char* savedLanguage = std::getenv("LANGUAGE");
@@ -138,5 +184,20 @@ TEST(LogFile, SystemTextIsNotTranslated) {
     EXPECT_EQ(message,
               "Cannot create file \"" + (dir / "missing/a.txt") + "\". No such file or directory");
 }
+#endif
+
+#ifdef _WIN32
+// Run under a locale with GEOCALC_ANSI_ENCODING naming the code page it gives.
+TEST(LogFile, SavedInTheAnsiCodePage) {
+    const char* named = std::getenv("GEOCALC_ANSI_ENCODING");
+    if (!named) GTEST_SKIP() << "GEOCALC_ANSI_ENCODING names the encoding the locale gives";
+    EXPECT_EQ(Saved(kFirstStation, SystemEncoding()), Saved(kFirstStation, named));
+    if (std::string(named) != "CP1251") return;
+    const std::string bytes = Saved({kHeader}, SystemEncoding());
+    EXPECT_EQ(bytes.size(), 37u);
+    EXPECT_EQ(bytes.substr(0, 4), "\xB9\xF1\xF2\x20");
+    EXPECT_EQ(Saved(kFirstStation, SystemEncoding()).size(), 245u);
+}
+#endif
 
 } // namespace

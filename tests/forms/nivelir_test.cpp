@@ -50,7 +50,8 @@ std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> 
     return all;
 }
 
-std::string CrLf(const std::vector<std::string>& lines) {
+// The saves' own; Linux only.
+[[maybe_unused]] std::string CrLf(const std::vector<std::string>& lines) {
     std::string text;
     for (std::size_t k = 0; k < lines.size(); ++k) text += (k ? "\r\n" : "") + lines[k];
     return text;
@@ -329,6 +330,10 @@ TEST_F(Nivelir, NewLinesFollowWhatTheUserLeftInTheMemo) {
     EXPECT_EQ(Log().size(), 4u);
 }
 
+#ifndef _WIN32
+// Saves under a chosen C library locale, which is the system encoding on
+// Linux; on Windows it is the ANSI code page, and the real program's saves
+// under Wine are checked byte for byte in that code page instead.
 class NivelirSave : public Nivelir {
 protected:
     void SetUp() override {
@@ -445,5 +450,7 @@ TEST_F(NivelirSave, FailuresKeepTheChosenPath) {
     EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
     EXPECT_EQ(Log(), std::vector<std::string>{kHeader});
 }
+
+#endif
 
 } // namespace

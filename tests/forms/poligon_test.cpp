@@ -349,6 +349,9 @@ TEST_F(Poligon, NanPointsSaveAsNan) {
     EXPECT_EQ(ReadBytes(dir / "nan.txt"), "NAN NAN\r\n");
 }
 
+#ifndef _WIN32
+// /dev/full and a read-only tmpfs; the Windows writer's own failures are
+// tested against real files under Wine in the file output's tests.
 TEST_F(Poligon, FailedSaveReportsAndLeavesTheWindowAsItWas) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
@@ -400,5 +403,7 @@ TEST_F(Poligon, SavingOntoAReadOnlyFile) {
     EXPECT_EQ(ReadBytes(tmpfs / "1.txt"), "old content\r\n");
     EXPECT_EQ(Shown(), before);
 }
+
+#endif
 
 } // namespace

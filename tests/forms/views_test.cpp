@@ -46,12 +46,15 @@ TEST_F(LogView, ColumnsOfAStationLineUp) {
     EXPECT_EQ(Form6->Memo1->font().pixelSize(), Form6->Edit1->font().pixelSize());
     Click(Form6->Button1);
     ASSERT_EQ(Lines(Form6->Memo1).size(), 5u);
+    // Each column's start in spaces: 7,625 px and 3,8125 px at 12 px on
+    // Linux, 8 and 4 px where the font engine rounds advances to pixels.
+    const double space = QFontMetricsF(Form6->Memo1->font()).horizontalAdvance(QLatin1Char(' '));
     // clang-format off
-    struct Column { int line1; const char* piece1; int line2; const char* piece2; double at; } columns[] = {
-        {1, "1352",  2, "6036",    76.3},
-        {1, "474,0", 3, "471,0",   156.3},
-        {3, "878",   4, "5565",    114.4},
-        {1, "145,6", 3, "617,597", 232.6},
+    struct Column { int line1; const char* piece1; int line2; const char* piece2; int spaces; } columns[] = {
+        {1, "1352",  2, "6036",    20},
+        {1, "474,0", 3, "471,0",   41},
+        {3, "878",   4, "5565",    30},
+        {1, "145,6", 3, "617,597", 61},
     };
     // clang-format on
     for (const Column& c : columns) {
@@ -59,7 +62,7 @@ TEST_F(LogView, ColumnsOfAStationLineUp) {
         const double first = Start(c.line1, c.piece1);
         const double second = Start(c.line2, c.piece2);
         EXPECT_NEAR(first, second, 1.0);
-        EXPECT_NEAR(first, c.at, 1.0);
+        EXPECT_NEAR(first, c.spaces * space, 1.0);
     }
 }
 
@@ -83,7 +86,8 @@ TEST_F(LogView, StationsFitWithoutScrollingSideways) {
         widest = std::max(widest, metrics.horizontalAdvance(Line(k)));
         EXPECT_LE(metrics.horizontalAdvance(Line(k)) + 2 * margin, memo->viewport()->width());
     }
-    EXPECT_NEAR(widest, 297, 1.0);
+    // 78 spaces: 297 px on Linux.
+    EXPECT_NEAR(widest, 78 * metrics.horizontalAdvance(QLatin1Char(' ')), 1.0);
     EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
     EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
 }
@@ -161,8 +165,8 @@ TEST_F(TraverseLists, ScrollAsOne) {
     } steps[] = {
         {"wheel up on Y", [&] { Wheel(y, 2); }},
         {"wheel down on X", [&] { Wheel(x, -1); }},
-        {"bar of X a page up",
-         [&] { x->verticalScrollBar()->triggerAction(QScrollBar::SliderPageStepSub); }},
+        {"bar of X a row up",
+         [&] { x->verticalScrollBar()->triggerAction(QScrollBar::SliderSingleStepSub); }},
         {"bar of Y dragged to the top", [&] { y->verticalScrollBar()->setSliderPosition(0); }},
         // A list takes its first row as current when it gets the focus.
         {"End key in Y",

@@ -1,54 +1,83 @@
-// Scratch files for the file tests: a temporary folder, file contents,
-// read-only files made on a tmpfs that only this process sees, and
-// permission bits that hold for root too.
+// Scratch files for the file tests: a temporary folder and file contents,
+// with paths in UTF-8 on every system. On POSIX also read-only files and
+// permission bits that hold for root (scratch_posix.h).
 #pragma once
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <linux/capability.h>
-#include <linux/fs.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#ifdef _WIN32
+#include <random>
+#else
+#include <cstdlib>
+#endif
 
-// A fresh folder under /tmp, removed with everything in it.
+// A UTF-8 path as the file system library takes it: Windows would read a
+// narrow string in the ANSI code page.
+inline std::filesystem::path FsPath(const std::string& utf8) {
+#ifdef _WIN32
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+#else
+    return utf8;
+#endif
+}
+
+inline std::string Utf8(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+#else
+    return path.string();
+#endif
+}
+
+// A fresh folder in the system's temporary folder, removed with everything
+// in it.
 class TempDir {
 public:
+#ifdef _WIN32
+    static constexpr char kSeparator = '\\';
+    TempDir() {
+        std::error_code error;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path dir = temp / ("geocalc-" + std::to_string(random()));
+            if (std::filesystem::create_directory(dir, error)) path_ = Utf8(dir);
+        }
+    }
+#else
+    static constexpr char kSeparator = '/';
     TempDir() {
         char name[] = "/tmp/geocalc-XXXXXX";
         if (::mkdtemp(name)) path_ = name;
     }
+#endif
     ~TempDir() {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(FsPath(path_), ignored);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + '/' + name; }
+    std::string operator/(const std::string& name) const { return path_ + kSeparator + name; }
 
 private:
     std::string path_;
 };
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::ofstream(FsPath(path), std::ios::binary | std::ios::trunc) << bytes;
 }
 
 inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
@@ -56,96 +85,19 @@ inline std::string ReadBytes(const std::string& path) {
 
 inline bool Exists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::exists(path, ignored);
+    return std::filesystem::exists(FsPath(path), ignored);
 }
 
 // The names in a folder, sorted; hidden ones too.
 inline std::vector<std::string> FolderEntries(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(FsPath(dir), ignored))
+        names.push_back(Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
-// A tmpfs mounted in a mount namespace of this process's own, so that nothing
-// is seen outside it and nothing outlives the process. Root file permissions
-// do not stop a write; a read-only mount and the immutable flag do.
-class PrivateTmpfs {
-public:
-    // `size` as tmpfs takes it: "1m", "64k"; `more` further mount options,
-    // such as ",nr_inodes=8".
-    explicit PrivateTmpfs(const std::string& size = "1m", const std::string& more = "") {
-        if (!EnterPrivateNamespace()) {
-            why_ = std::string("no private mount namespace: ") + std::strerror(errno);
-            return;
-        }
-        const std::string options = "size=" + size + more;
-        if (::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            why_ = std::string("cannot mount tmpfs: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-    }
-    ~PrivateTmpfs() {
-        if (mounted_) ::umount2(dir_.Path().c_str(), MNT_DETACH);
-    }
-
-    // Empty when the tmpfs is there; otherwise why not.
-    const std::string& Unavailable() const { return why_; }
-    std::string operator/(const std::string& name) const { return dir_ / name; }
-
-    // A file with `bytes` that no write may change (FS_IMMUTABLE_FL).
-    bool MakeImmutable(const std::string& name, const std::string& bytes) {
-        WriteBytes(dir_ / name, bytes);
-        const int fd = ::open((dir_ / name).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags |= FS_IMMUTABLE_FL;
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
-    // The whole tmpfs read-only from now on.
-    bool MakeReadOnly() {
-        return ::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-private:
-    static bool EnterPrivateNamespace() {
-        static const bool entered =
-            ::unshare(CLONE_NEWNS) == 0 &&
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        return entered;
-    }
-
-    TempDir dir_;
-    std::string why_;
-    bool mounted_ = false;
-};
-
-// While it lives, this thread's file access obeys the permission bits even
-// as root: the capabilities that override them are out of its effective set.
-class PermissionBitsApply {
-public:
-    PermissionBitsApply() {
-        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ok_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~PermissionBitsApply() {
-        if (ok_) ::syscall(SYS_capset, &header_, saved_);
-    }
-    PermissionBitsApply(const PermissionBitsApply&) = delete;
-    PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
-
-    bool ok() const { return ok_; }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool ok_ = false;
-};
+#ifndef _WIN32
+#include "support/scratch_posix.h"
+#endif

@@ -8,8 +8,17 @@
 #   --dll-path DIR   a folder of DLLs the program loads (Qt's bin, the mingw
 #                    runtime); may be given more than once
 # QT_* variables reach the program as Wine lets them: renamed WINEQT_*.
+# As root it runs without the capabilities that override permission bits, so
+# that a file with the read-only attribute is refused as on Windows.
 # The exit status is the program's.
 set -euo pipefail
+# Wine keeps the read-only attribute as cleared write bits, which root would
+# write through: Wine and the server it starts run without that override.
+if [ "$(id -u)" = 0 ] && [ -z "${GEOCALC_WINE_NO_OVERRIDE:-}" ] && command -v setpriv >/dev/null; then
+    export GEOCALC_WINE_NO_OVERRIDE=1
+    exec setpriv --inh-caps=-dac_override,-dac_read_search \
+        --bounding-set=-dac_override,-dac_read_search "$0" "$@"
+fi
 prefix=${WINEPREFIX:-$HOME/.wine-geocalc}
 dll_paths=()
 while [ $# -gt 0 ]; do
@@ -72,7 +81,11 @@ if [ -z "${WINEQT_QPA_FONTDIR:-}" ] && [ -d /usr/share/fonts/truetype/dejavu ]; 
 fi
 # Qt's messages, and QtTest's log, go to the debugger channel otherwise.
 export WINEQT_FORCE_STDERR_LOGGING=1
-# A server that outlives each test keeps the next start short.
-wineserver -p30 2>/dev/null || true
+# A server that outlives each test keeps the next start short. The services
+# it runs start with its first program, and would hold that program's output
+# open until the server ends (ctest waits for it): a first program of our own
+# starts them without it.
+wineserver -p30 >/dev/null 2>&1 </dev/null || true
+"$wine" cmd /c exit >/dev/null 2>&1 </dev/null || true
 
 exec "$wine" "$@"

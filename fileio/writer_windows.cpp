@@ -1,0 +1,215 @@
+// The writer's system calls on Windows: paths become UTF-16 at the call,
+// CreateFileW with the save's share mode, WriteFile, FlushFileBuffers, then
+// ReplaceFileW over an existing file or MoveFileExW for a new one.
+#include "fileio/writer_system.h"
+
+#include <windows.h>
+
+#include <bcrypt.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace writer {
+
+namespace {
+
+HANDLE Native(const Handle& file) { return reinterpret_cast<HANDLE>(file.value()); }
+
+Error LastError() { return static_cast<Error>(GetLastError()); }
+
+// Bytes that are no UTF-8 are refused, never guessed.
+Error Wide(std::string_view utf8, std::wstring& wide) {
+    wide.clear();
+    if (utf8.empty()) return 0;
+    if (utf8.size() > INT_MAX) return ERROR_FILENAME_EXCED_RANGE;
+    const int size = static_cast<int>(utf8.size());
+    const int units =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (units == 0) return LastError();
+    wide.resize(static_cast<std::size_t>(units));
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), units);
+    return 0;
+}
+
+std::string Narrow(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int units = static_cast<int>(wide.size());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+DWORD ShareMode(Sharing sharing) { return sharing == Sharing::Read ? FILE_SHARE_READ : 0; }
+
+Error Open(const std::string& path, DWORD disposition, DWORD attributes, Sharing sharing,
+           Handle& file) {
+    std::wstring wide;
+    if (const Error error = Wide(path, wide)) return error;
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr,
+                                      disposition, attributes, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    file = Handle(reinterpret_cast<std::intptr_t>(handle));
+    return 0;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+} // namespace
+
+const Error kInvalidPath = ERROR_INVALID_NAME;
+
+Error Handle::CloseValue(std::intptr_t value) {
+    return CloseHandle(reinterpret_cast<HANDLE>(value)) ? 0 : LastError();
+}
+
+// The path as it is: a link on Windows is the system's to follow.
+std::string FinalTarget(std::string path) { return path; }
+
+// The folder part keeps its separator, or the drive of "C:name".
+Place Split(const std::string& target) {
+    std::size_t cut = target.size();
+    while (cut > 0 && !IsSeparator(target[cut - 1])) --cut;
+    if (cut == 0 && target.size() >= 2 && target[1] == ':') cut = 2;
+    return {target.substr(0, cut), target.substr(cut)};
+}
+
+// A name within 255 units, and the temporary file's path within the
+// longest path the system takes where the folder's path leaves room.
+std::size_t NameRoom(const Place& place) {
+    std::size_t folderUnits = 0;
+    for (const char c : place.folder) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) folderUnits += byte >= 0xF0 ? 2 : 1;
+    }
+    constexpr std::size_t kMaxPath = MAX_PATH - 1;
+    return std::min<std::size_t>(255, folderUnits < kMaxPath ? kMaxPath - folderUnits : 0);
+}
+
+bool SystemRandom(unsigned char* bytes, std::size_t size) {
+    return BCryptGenRandom(nullptr, bytes, static_cast<ULONG>(size),
+                           BCRYPT_USE_SYSTEM_PREFERRED_RNG) == 0;
+}
+
+std::uint64_t ProcessId() { return GetCurrentProcessId(); }
+
+// With the save's share mode: a file that another program holds without
+// sharing it is refused here (ERROR_SHARING_VIOLATION), as is a file with
+// the read-only attribute (ERROR_ACCESS_DENIED).
+Error OpenExisting(const std::string& path, Sharing sharing, Handle& file) {
+    return Open(path, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, sharing, file);
+}
+
+// A missing folder is ERROR_PATH_NOT_FOUND, and fails the save.
+bool IsMissing(Error error) { return error == ERROR_FILE_NOT_FOUND; }
+
+Error Inspect(const Handle& file, Existing& existing) {
+    const DWORD type = GetFileType(Native(file));
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return LastError();
+    existing.regular = type == FILE_TYPE_DISK;
+    if (!existing.regular) return 0;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(Native(file), &information)) return LastError();
+    existing.attributes = information.dwFileAttributes;
+    return 0;
+}
+
+// Reached by its path: nothing to open.
+bool OpenFolder(const std::string& path, Folder& folder) {
+    folder.path = path;
+    return true;
+}
+
+// ReplaceFileW merges the old file's attributes into the new one; given at
+// creation as well, they hold where it does not.
+Error CreateNew(const Folder& folder, const std::string& name, const Existing* existing,
+                Sharing sharing, Handle& file) {
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = existing ? existing->attributes & kKept : 0;
+    return Open(folder.path + name, CREATE_NEW, attributes ? attributes : FILE_ATTRIBUTE_NORMAL,
+                sharing, file);
+}
+
+bool IsTaken(Error error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+bool IsDiskFull(Error error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+void Remove(const Folder& folder, const std::string& name) {
+    std::wstring wide;
+    if (Wide(folder.path + name, wide) == 0) DeleteFileW(wide.c_str());
+}
+
+// The attributes went with CreateNew; ReplaceFileW keeps the permissions.
+Error KeepOwnerAndMode(const Handle&, const Existing&) { return 0; }
+
+Error WriteAll(const Handle& file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(Native(file), bytes.data(), chunk, &written, nullptr)) return LastError();
+        // A write that takes nothing would never finish.
+        if (written == 0) return ERROR_WRITE_FAULT;
+        bytes.remove_prefix(written);
+    }
+    return 0;
+}
+
+// Devices and pipes have nothing to flush.
+Error Sync(const Handle& file) {
+    if (GetFileType(Native(file)) != FILE_TYPE_DISK) return 0;
+    return FlushFileBuffers(Native(file)) ? 0 : LastError();
+}
+
+Error Commit(const Folder& folder, const std::string& temporary, const std::string& name,
+             bool existing) {
+    std::wstring from, to;
+    if (const Error error = Wide(folder.path + temporary, from)) return error;
+    if (const Error error = Wide(folder.path + name, to)) return error;
+    if (!existing)
+        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
+    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) return 0;
+    const Error error = LastError();
+    // Without a backup name this one leaves the old file gone and the new one
+    // under its temporary name: it still goes into place.
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
+    return error;
+}
+
+// No permission to replace the file, or another program holds it open
+// without letting it be deleted: both leave the old file as it was.
+bool IsCommitRefused(Error error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// MoveFileExW wrote the move through; ReplaceFileW offers no such choice.
+Error CloseFolder(Folder&) { return 0; }
+
+// Windows refused the temporary file or the replace (or the target is a
+// device): the file is opened as the plain open for writing does, created or
+// cut to 0, and written in place.
+Error OpenInPlace(const std::string& path, Sharing sharing, Handle& file) {
+    return Open(path, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, sharing, file);
+}
+
+Error PrepareInPlace(const Handle&) { return 0; }
+
+} // namespace writer
+
+// FormatMessageW's text in the system's language, as UTF-8.
+std::string SystemErrorText(int error) {
+    wchar_t* buffer = nullptr;
+    const DWORD units = FormatMessageW(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = units ? writer::Narrow(std::wstring_view(buffer, units)) : std::string();
+    LocalFree(buffer);
+    // The error box adds the period.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}

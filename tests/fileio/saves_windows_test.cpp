@@ -1,0 +1,471 @@
+// Both saves against real files on Windows: a failed save leaves the
+// previous file as it was with nothing beside it, a file's attributes
+// survive a save, the read-only attribute and another program's handle are
+// refused, the share modes are each file's own, paths cross as UTF-8, and
+// each save words every kind of failure by its own rule.
+#include "fileio/coordinatefile.h"
+#include "fileio/logfile.h"
+#include "fileio/writer.h"
+
+#include "calc/failure.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+void SaveTraverse(const std::string& path, const Lines& lines) { WriteCoordinateFile(path, lines); }
+std::string TraverseBytes(const Lines& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+void SaveLog(const std::string& path, const Lines& lines) { WriteLogFile(path, "UTF-8", lines); }
+std::string LogBytes(const Lines& lines) {
+    std::string bytes = "\xEF\xBB\xBF";
+    for (std::size_t k = 0; k < lines.size(); ++k) bytes += (k > 0 ? "\r\n" : "") + lines[k];
+    return bytes;
+}
+
+struct Saver {
+    const char* name;
+    void (*save)(const std::string& path, const Lines& lines);
+    std::string (*bytes)(const Lines& lines); // what a successful save leaves
+};
+const Saver kSavers[] = {
+    {"traverse", SaveTraverse, TraverseBytes},
+    {"log", SaveLog, LogBytes},
+};
+
+// What each save shows for one failure; empty for a save that succeeds.
+struct Shown {
+    std::string traverse, log;
+    const std::string& Of(const Saver& s) const { return s.save == SaveTraverse ? traverse : log; }
+};
+
+std::string CannotCreate(const std::string& path, DWORD error) {
+    return "Cannot create file \"" + path + "\". " + SystemErrorText(static_cast<int>(error));
+}
+
+const Lines kRows = {"4623630,0 8622929,2", "4623241,9 8622007,6"};
+
+// The failure's message; empty for a save that succeeds.
+std::string SaveBy(const Saver& s, const std::string& path, const Lines& lines = kRows) {
+    try {
+        s.save(path, lines);
+    } catch (const Failure& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+std::wstring Wide(const std::string& utf8) {
+    const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), units);
+    return wide;
+}
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()); }
+bool SetAttributes(const std::string& path, DWORD attributes) {
+    return SetFileAttributesW(Wide(path).c_str(), attributes);
+}
+
+// Another program's handle on an existing file, closed with its scope.
+class OtherHandle {
+public:
+    OtherHandle(const std::string& path, DWORD share)
+        : handle_(CreateFileW(Wide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~OtherHandle() {
+        if (valid()) CloseHandle(handle_);
+    }
+    OtherHandle(const OtherHandle&) = delete;
+    OtherHandle& operator=(const OtherHandle&) = delete;
+
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // The file's bytes as this handle reads them now.
+    std::string Read() const {
+        SetFilePointer(handle_, 0, nullptr, FILE_BEGIN);
+        std::string bytes(1 << 16, '\0');
+        DWORD read = 0;
+        if (!ReadFile(handle_, bytes.data(), DWORD(bytes.size()), &read, nullptr)) read = 0;
+        bytes.resize(read);
+        return bytes;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+TEST(WindowsSaves, ANewFileTakesThePlaceOfTheOldAndNothingIsLeftBeside) {
+    for (const Saver& s : kSavers) {
+        SCOPED_TRACE(s.name);
+        TempDir dir;
+        const std::string path = dir / "1.txt";
+        EXPECT_EQ(SaveBy(s, path), "");
+        EXPECT_EQ(ReadBytes(path), s.bytes(kRows));
+        WriteBytes(path, std::string(5000, 'z'));
+        EXPECT_EQ(SaveBy(s, path, {"1 2"}), "");
+        EXPECT_EQ(ReadBytes(path), s.bytes({"1 2"}));
+
+        // A bare name is a file in the current folder; a device is written,
+        // never replaced.
+        const std::filesystem::path home = std::filesystem::current_path();
+        std::filesystem::current_path(FsPath(dir.Path()));
+        EXPECT_EQ(SaveBy(s, "bare.txt"), "");
+        EXPECT_EQ(SaveBy(s, "NUL"), "");
+        std::filesystem::current_path(home);
+        EXPECT_EQ(ReadBytes(dir / "bare.txt"), s.bytes(kRows));
+        EXPECT_EQ(FolderEntries(dir.Path()), (Lines{"1.txt", "bare.txt"}));
+    }
+}
+
+// What a save leaves in a folder, but for the file that Wine's ReplaceFileW
+// moves a file held open aside to ("rf" and digits, ".tmp") and leaves there.
+Lines EntriesLeft(const std::string& dir) {
+    Lines entries = FolderEntries(dir);
+    std::erase_if(entries, [](const std::string& name) {
+        return name.size() > 6 && name.starts_with("rf") && name.ends_with(".tmp") &&
+               std::all_of(name.begin() + 2, name.end() - 4,
+                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    });
+    return entries;
+}
+
+TEST(WindowsSaves, EachFileHasItsOwnShareMode) {
+    TempDir dir;
+    const std::string path = dir / "1.txt";
+    const Saver &traverse = kSavers[0], &log = kSavers[1];
+    WriteBytes(path, "old content");
+    {
+        // A reader that lets others write and delete: the log, not shared,
+        // cannot be opened beside it; the traverse file, shared for reading,
+        // replaces the file, and the reader still reads the old one.
+        OtherHandle reader(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        ASSERT_TRUE(reader.valid());
+        EXPECT_EQ(SaveBy(log, path), CannotCreate(path, ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(ReadBytes(path), "old content");
+        EXPECT_EQ(SaveBy(traverse, path), "");
+        EXPECT_EQ(reader.Read(), "old content");
+    }
+    EXPECT_EQ(ReadBytes(path), traverse.bytes(kRows));
+    {
+        // One that lets others write but not delete: the replace is refused,
+        // and the file is written in place under the reader.
+        OtherHandle reader(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(reader.valid());
+        EXPECT_EQ(SaveBy(log, path), CannotCreate(path, ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(SaveBy(traverse, path, {"1 2"}), "");
+        EXPECT_EQ(reader.Read(), traverse.bytes({"1 2"}));
+    }
+    EXPECT_EQ(EntriesLeft(dir.Path()), Lines{"1.txt"});
+}
+
+TEST(WindowsSaves, ReadOnlyOrHeldFilesAreRefusedAndKept) {
+    for (const Saver& s : kSavers) {
+        SCOPED_TRACE(s.name);
+        TempDir dir;
+        const std::string path = dir / "1.txt";
+        const std::string old = "old content\r\n";
+        WriteBytes(path, old);
+
+        ASSERT_TRUE(SetAttributes(path, FILE_ATTRIBUTE_READONLY));
+        EXPECT_EQ(SaveBy(s, path),
+                  (Shown{"File access denied", CannotCreate(path, ERROR_ACCESS_DENIED)}.Of(s)));
+        EXPECT_NE(Attributes(path) & FILE_ATTRIBUTE_READONLY, 0u);
+        ASSERT_TRUE(SetAttributes(path, FILE_ATTRIBUTE_NORMAL));
+        EXPECT_EQ(ReadBytes(path), old);
+
+        // Held without sharing, or sharing only reading: neither lets a
+        // writer in.
+        for (const DWORD share : {DWORD(0), DWORD(FILE_SHARE_READ)}) {
+            SCOPED_TRACE(share ? "shares reading" : "shares nothing");
+            OtherHandle other(path, share);
+            ASSERT_TRUE(other.valid());
+            EXPECT_EQ(SaveBy(s, path),
+                      (Shown{"I/O error 32", CannotCreate(path, ERROR_SHARING_VIOLATION)}.Of(s)));
+            EXPECT_EQ(other.Read(), old);
+        }
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
+    }
+}
+
+TEST(WindowsSaves, FailuresAreWordedByEachSaveAndTouchNothing) {
+    TempDir dir;
+    WriteBytes(dir / "plain.txt", "x");
+    std::filesystem::create_directory(FsPath(dir / "folder"));
+    const std::string missing = dir / "%s%d missing\\1.txt";
+    const std::string fileAsFolder = dir / "plain.txt\\1.txt";
+    const std::string folder = dir / "folder";
+    const std::string badName = dir / "a<b>.txt";
+    const std::string notUtf8 = dir / "a\xFF.txt";
+    // Cut at the NUL it would write "a".
+    const std::string nul = dir.Path() + std::string("\\a\0b", 4);
+    struct Case {
+        const char* name;
+        std::string path;
+        Shown shown;
+    } cases[] = {
+        {"missing folder",
+         missing,
+         {"Invalid file name - " + missing, CannotCreate(missing, ERROR_PATH_NOT_FOUND)}},
+        {"file as a folder",
+         fileAsFolder,
+         {"Invalid file name - " + fileAsFolder, CannotCreate(fileAsFolder, ERROR_PATH_NOT_FOUND)}},
+        {"folder in place of the file",
+         folder,
+         {"File access denied", CannotCreate(folder, ERROR_ACCESS_DENIED)}},
+        {"character no name may hold",
+         badName,
+         {"I/O error 123", CannotCreate(badName, ERROR_INVALID_NAME)}},
+        {"path that is no UTF-8",
+         notUtf8,
+         {"I/O error 1113", CannotCreate(notUtf8, ERROR_NO_UNICODE_TRANSLATION)}},
+        {"NUL in the path",
+         nul,
+         {"Invalid file name - " + nul, CannotCreate(nul, ERROR_INVALID_NAME)}},
+    };
+    const Lines entries = FolderEntries(dir.Path());
+    for (const Case& c : cases) {
+        for (const Saver& s : kSavers) {
+            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
+            EXPECT_EQ(SaveBy(s, c.path), c.shown.Of(s));
+        }
+    }
+    EXPECT_EQ(FolderEntries(dir.Path()), entries);
+    EXPECT_EQ(ReadBytes(dir / "plain.txt"), "x");
+    EXPECT_TRUE(std::filesystem::is_empty(FsPath(folder)));
+}
+
+// The log's system text: FormatMessageW's, in the system's language,
+// without the line break and the period that end it.
+TEST(WindowsSaves, SystemTextIsTheSystemsOwnWithoutItsPeriod) {
+    const bool underWine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    const LANGID language = PRIMARYLANGID(GetUserDefaultUILanguage());
+    // Wine's texts, as it gives them in English and in Russian.
+    struct Case {
+        DWORD error;
+        const char* english;
+        const char* russian;
+    } cases[] = {
+        {ERROR_FILE_NOT_FOUND, "File not found", "Файл не найден"},
+        {ERROR_PATH_NOT_FOUND, "Path not found", "Путь не найден"},
+        {ERROR_ACCESS_DENIED, "Access denied", "Доступ запрещён"},
+        {ERROR_SHARING_VIOLATION, "Sharing violation", "Конфликт совместного доступа"},
+        {ERROR_DISK_FULL, "Disk full", "Диск полностью заполнен"},
+        {ERROR_INVALID_NAME, "Invalid name", "Неверное имя"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::string text = SystemErrorText(static_cast<int>(c.error));
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.back(), '.');
+        EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+        if (underWine && language == LANG_ENGLISH) {
+            EXPECT_EQ(text, c.english);
+        }
+        if (underWine && language == LANG_RUSSIAN) {
+            EXPECT_EQ(text, c.russian);
+        }
+    }
+}
+
+// The path in the form that passes the system's path limit, for fixtures.
+std::wstring Unlimited(const std::string& path) { return L"\\\\?\\" + Wide(path); }
+
+void WriteUnlimited(const std::string& path, const std::string& bytes) {
+    const HANDLE file = CreateFileW(Unlimited(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr));
+    CloseHandle(file);
+}
+
+std::string ReadUnlimited(const std::string& path) {
+    const HANDLE file = CreateFileW(Unlimited(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "(none)";
+    std::string bytes(1 << 16, '\0');
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr)) read = 0;
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+// A path of exactly `units` UTF-16 units below `dir`, made of `fill`, its
+// folders created.
+std::string PathOfLength(const std::string& dir, std::size_t units, const std::string& fill) {
+    std::string path = dir;
+    while (Utf16Length(path) < units) {
+        if (path != dir) CreateDirectoryW(Unlimited(path).c_str(), nullptr);
+        // Names within the 255 bytes that Wine's Linux folders take.
+        const std::size_t left =
+            std::min<std::size_t>(units - Utf16Length(path) - 1, 200 / fill.size());
+        path += '\\';
+        for (std::size_t k = 0; k < left; ++k) path += fill;
+    }
+    return path;
+}
+
+TEST(WindowsSaves, PathOfMoreThan259UnitsIsRefusedBeforeTheSystemIsAsked) {
+    const Saver& traverse = kSavers[0];
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::size_t units;
+        const char* fill;
+        bool refused;
+    } cases[] = {
+        {"259 characters", 259, "a", false},
+        {"260 characters", 260, "b", true},
+        {"259 Cyrillic characters, more bytes", 259, "ж", false},
+        {"260 Cyrillic characters", 260, "д", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOfLength(dir.Path(), c.units, c.fill);
+        ASSERT_EQ(Utf16Length(path), c.units);
+        // An existing file shows that a refused path is not even opened.
+        WriteUnlimited(path, "old");
+        ASSERT_EQ(ReadUnlimited(path), "old");
+        EXPECT_EQ(SaveBy(traverse, path), c.refused ? "Invalid file name - " + path : "");
+        EXPECT_EQ(ReadUnlimited(path), c.refused ? "old" : traverse.bytes(kRows));
+        const std::filesystem::path name = std::filesystem::path(Wide(path)).filename();
+        EXPECT_EQ(FolderEntries(Utf8(std::filesystem::path(Wide(path)).parent_path())),
+                  Lines{Utf8(name)});
+    }
+}
+
+TEST(WindowsSaves, CyrillicFolderName) {
+    TempDir dir;
+    const std::string folder = dir / "Полигон №1";
+    ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
+    const std::string path = folder + "\\ход.txt";
+    const std::string missing = folder + "\\нет\\ход.txt";
+    for (const Saver& s : kSavers) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(SaveBy(s, path), "");
+        EXPECT_EQ(ReadBytes(path), s.bytes(kRows));
+        EXPECT_EQ(SaveBy(s, path, {"1 2"}), "");
+        EXPECT_EQ(ReadBytes(path), s.bytes({"1 2"}));
+        EXPECT_EQ(SaveBy(s, missing), (Shown{"Invalid file name - " + missing,
+                                             CannotCreate(missing, ERROR_PATH_NOT_FOUND)}
+                                           .Of(s)));
+        EXPECT_EQ(FolderEntries(folder), Lines{"ход.txt"});
+    }
+    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"Полигон №1"});
+}
+
+TEST(WindowsSaves, AttributesSurviveASave) {
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    for (const Saver& s : kSavers) {
+        SCOPED_TRACE(s.name);
+        TempDir dir;
+        const std::string path = dir / "1.txt";
+        for (const DWORD attributes :
+             {DWORD(FILE_ATTRIBUTE_HIDDEN), DWORD(FILE_ATTRIBUTE_SYSTEM),
+              DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
+              DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE)}) {
+            SCOPED_TRACE(attributes);
+            WriteBytes(path, "old content");
+            ASSERT_TRUE(SetAttributes(path, attributes));
+            const DWORD before = Attributes(path) & kKept;
+            ASSERT_EQ(before & attributes, attributes);
+            EXPECT_EQ(SaveBy(s, path), "");
+            EXPECT_EQ(ReadBytes(path), s.bytes(kRows));
+            EXPECT_EQ(Attributes(path) & kKept, before);
+            ASSERT_TRUE(SetAttributes(path, FILE_ATTRIBUTE_NORMAL));
+        }
+        // A new file takes none of them.
+        EXPECT_EQ(SaveBy(s, dir / "new.txt"), "");
+        EXPECT_EQ(Attributes(dir / "new.txt") & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                  0u);
+        EXPECT_EQ(FolderEntries(dir.Path()), (Lines{"1.txt", "new.txt"}));
+    }
+}
+
+// Fills the drive of `path` with that file, but for `pagesLeft` pages.
+void FillUp(const std::string& path, int pagesLeft) {
+    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const std::string page(4096, 'f');
+    LONGLONG size = 0;
+    DWORD written = 0;
+    while (WriteFile(file, page.data(), DWORD(page.size()), &written, nullptr) && written > 0)
+        size += written;
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    if (pagesLeft > 0) {
+        LARGE_INTEGER end;
+        end.QuadPart = size - pagesLeft * LONGLONG(page.size());
+        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    }
+    CloseHandle(file);
+}
+
+// Takes every file the drive has left with empty files.
+void UseUpFiles(const std::string& folder) {
+    for (int k = 0;; ++k) {
+        const std::string path = folder + "inode" + std::to_string(k);
+        const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+            return;
+        }
+        CloseHandle(file);
+    }
+}
+
+// On a small drive that tests/fileio/full_disk.sh makes and names.
+TEST(WindowsSaves, FullDiskKeepsThePreviousFile) {
+    const char* drive = std::getenv("GEOCALC_FULL_DRIVE");
+    if (!drive) GTEST_SKIP() << "GEOCALC_FULL_DRIVE names a small empty drive to fill";
+    const std::string root = std::string(drive) + "\\";
+    ASSERT_EQ(FolderEntries(root), Lines{});
+    // A file saved earlier, then a longer traverse or log than the disk holds.
+    const std::string old = std::string(598, 'o') + "\r\n";
+    const Lines longer(500, "4623630,0 8622929,2");
+    struct Case {
+        const char* name;
+        int pagesLeft; // -1: every file taken instead
+    } cases[] = {{"no page left", 0}, {"one page left", 1}, {"no file left to create", -1}};
+    for (const Case& c : cases) {
+        for (const Saver& s : kSavers) {
+            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
+            const std::string path = root + "1.txt";
+            WriteBytes(path, old);
+            if (c.pagesLeft >= 0)
+                FillUp(root + "filler", c.pagesLeft);
+            else
+                UseUpFiles(root);
+            ASSERT_GT(s.bytes(longer).size(), 4096u);
+            const Lines entries = FolderEntries(root);
+            EXPECT_EQ(SaveBy(s, path, longer),
+                      (Shown{"I/O error 112", "Stream write error"}.Of(s)));
+            EXPECT_EQ(ReadBytes(path), old);
+            EXPECT_EQ(FolderEntries(root), entries);
+            for (const std::string& name : FolderEntries(root))
+                DeleteFileW(Wide(root + name).c_str());
+        }
+    }
+}
+
+} // namespace

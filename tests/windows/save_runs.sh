@@ -1,0 +1,135 @@
+#!/bin/bash
+# save_runs.sh BUILD OUT: the real program of BUILD (geocalc, or geocalc.exe
+# under Wine) on its own Xvfb, used as a person would: the menu opens each
+# task window; two presses of "Расчет" in the traverse window, then
+# "Сохранить" and OUT/traverse.txt typed into the save dialog; one press of
+# "Вычислить" in the levelling window, then OUT/log.txt the same way.
+# A Linux program saves its log in UTF-8 (LANG=C.UTF-8), a Windows one in
+# the ANSI code page of LC_ALL=ru_RU.UTF-8, that is Windows-1251.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(realpath "$1")
+out=$(realpath "$2")
+mkdir -p "$out"
+
+app="" xvfb="" fifo=""
+cleanup() {
+    [ -z "$app" ] || kill "$app" 2>/dev/null || true
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    [ -z "$fifo" ] || rm -f "$fifo"
+}
+trap cleanup EXIT
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 20 display <"$fifo" || {
+    echo "Xvfb did not start"
+    exit 1
+}
+export DISPLAY=:$display
+
+if [ -f "$build/geocalc.exe" ]; then
+    qt_bin=$(sed -n 's|^Qt6Core_DIR:PATH=\(.*\)/lib/cmake/Qt6Core$|\1/bin|p' "$build/CMakeCache.txt")
+    runtime=()
+    for dll in libstdc++-6.dll libwinpthread-1.dll; do
+        runtime+=(--dll-path "$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")")
+    done
+    # Wine takes the ANSI code page from the locale when it makes the prefix.
+    export WINEPREFIX=$out/wineprefix
+    LC_ALL=ru_RU.UTF-8 "$here/../../tools/windows/wine-run.sh" --dll-path "$qt_bin" \
+        "${runtime[@]}" "$build/geocalc.exe" 2>/dev/null &
+    app=$!
+    wine=1
+    path_of() { printf 'Z:%s' "${1//\//\\}"; }
+    wait_for=60
+else
+    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$build/geocalc" 2>/dev/null &
+    app=$!
+    wine=""
+    path_of() { printf '%s' "$1"; }
+    wait_for=20
+fi
+
+window() { timeout "$wait_for" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# The save dialog: the window that comes up beside the program's own (Wine
+# leaves its name empty). save_as WINDOW FILE X Y presses the button at
+# (X, Y) and types FILE over the proposed name.
+save_as() {
+    local owner=$1 file=$2 id="" w name geometry
+    click "$owner" "$3" "$4"
+    for _ in $(seq $((wait_for * 5))); do
+        for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+            name=$(xdotool getwindowname "$w" 2>/dev/null) || continue
+            geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+            eval "$geometry"
+            case $name in
+            Form[1-6]) ;;
+            *) [ "$WIDTH" -gt 200 ] && [ "$WIDTH" -lt 1280 ] && id=$w ;;
+            esac
+        done
+        [ -n "$id" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] || {
+        echo "no save dialog"
+        return 1
+    }
+    echo "save dialog: \"$(xdotool getwindowname "$id")\""
+    if [ -n "$wine" ]; then
+        # No window manager: the keys go to the window under the pointer;
+        # the file name field is 43 px above the dialog's bottom.
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        xdotool mousemove --window "$id" 400 $((HEIGHT - 43)) click 1
+    fi
+    sleep 0.3
+    xdotool key End
+    xdotool key --repeat 80 --delay 2 BackSpace
+    xdotool type --delay 10 "$(path_of "$file")"
+    xdotool key Return
+    for _ in $(seq $((wait_for * 5))); do
+        [ -s "$file" ] && break
+        sleep 0.2
+    done
+    [ -f "$file" ] || {
+        echo "nothing saved to $file"
+        return 1
+    }
+    # The file is written once the dialog has gone.
+    sleep 1
+}
+
+menu=$(window Form1)
+[ -n "$menu" ] || {
+    echo "no window Form1"
+    exit 1
+}
+echo "Form1 shown"
+ys=(22 66 110 154 199)
+for k in 0 1 2 3 4; do
+    n=$((k + 2))
+    xdotool windowraise "$menu"
+    click "$menu" 192 "${ys[$k]}"
+    id=$(window "Form$n")
+    [ -n "$id" ] || {
+        echo "the menu did not open Form$n"
+        exit 1
+    }
+    echo "Form$n opened from the menu"
+    case $n in
+    5)
+        click "$id" 52 168 && sleep 0.3 && click "$id" 52 168 # "Расчет" twice
+        sleep 0.5
+        save_as "$id" "$out/traverse.txt" 60 208 # "Сохранить" at (8, 192, 105, 33)
+        ;;
+    6)
+        click "$id" 304 16 # "Вычислить"
+        sleep 0.5
+        save_as "$id" "$out/log.txt" 304 62 # "Сохранить" at (248, 48, 113, 28)
+        ;;
+    esac
+done
+ls -l "$out"/*.txt
