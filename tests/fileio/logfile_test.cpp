@@ -3,6 +3,9 @@
 #include "fileio/logfile.h"
 
 #include "calc/failure.h"
+#include "calc/layout.h"
+#include "calc/levelling.h"
+#include "calc/numtext.h"
 #include "fileio/encoding.h"
 #include "support/locale_guard.h"
 #include "support/scratch.h"
@@ -18,19 +21,20 @@
 
 namespace {
 
-const std::string kHeader = "№ст №пик назад веред выч сред отметка";
+const std::string kHeader = LevellingLogHeader;
 const std::string kMark = "\xEF\xBB\xBF";
 
-// The log after the first press with the initial fields.
-const std::vector<std::string> kFirstStation = {
-    kHeader,
-    std::string(13, ' ') + "1" + std::string(5, ' ') + "1352" + std::string(13, ' ') + "474,0" +
-        std::string(11, ' ') + "145,6",
-    "1" + std::string(18, ' ') + "6036" + std::string(21, ' ') + "472,0",
-    std::string(13, ' ') + "2" + std::string(15, ' ') + "878" + std::string(5, ' ') + "471,0" +
-        std::string(11, ' ') + "617,597",
-    std::string(30, ' ') + "5565",
-};
+// The log after the first press with the initial fields, under the decimal
+// comma.
+std::vector<std::string> FirstStationLog() {
+    SetDecimalComma();
+    std::vector<std::string> log = {kHeader};
+    for (const std::string& line :
+         StationLogLines(1, {"1352", "6036", "878", "5565"}, 145.597,
+                         ComputeLevellingStation(145.597, 1352, 6036, 878, 5565), "617,597"))
+        log.push_back(line);
+    return log;
+}
 
 // The file's bytes after saving `lines`, over an existing longer file.
 std::string Saved(const std::vector<std::string>& lines, const std::string& encoding) {
@@ -67,16 +71,17 @@ TEST(LogFile, WorkedLogInCp1251AndUtf8) {
     EXPECT_EQ(bytes.size(), 37u);
     EXPECT_EQ(bytes.substr(0, 4), "\xB9\xF1\xF2\x20");
 
-    bytes = Saved(kFirstStation, "CP1251");
+    bytes = Saved(FirstStationLog(), "CP1251");
     EXPECT_EQ(bytes.size(), 245u);
     EXPECT_EQ(bytes.substr(37, 2), "\r\n");
     EXPECT_EQ(bytes.substr(bytes.size() - 6), "  5565");
 
-    bytes = Saved(kFirstStation, "UTF-8");
+    bytes = Saved(FirstStationLog(), "UTF-8");
     EXPECT_EQ(bytes.size(), 281u);
     EXPECT_EQ(bytes.substr(0, 3 + 70 + 2), kMark + kHeader + "\r\n");
-    std::string joined = kFirstStation[0];
-    for (std::size_t k = 1; k < kFirstStation.size(); ++k) joined += "\r\n" + kFirstStation[k];
+    const std::vector<std::string> log = FirstStationLog();
+    std::string joined = log[0];
+    for (std::size_t k = 1; k < log.size(); ++k) joined += "\r\n" + log[k];
     EXPECT_EQ(bytes.substr(3), joined);
 }
 
@@ -191,12 +196,12 @@ TEST(LogFile, SystemTextIsNotTranslated) {
 TEST(LogFile, SavedInTheAnsiCodePage) {
     const char* named = std::getenv("GEOCALC_ANSI_ENCODING");
     if (!named) GTEST_SKIP() << "GEOCALC_ANSI_ENCODING names the encoding the locale gives";
-    EXPECT_EQ(Saved(kFirstStation, SystemEncoding()), Saved(kFirstStation, named));
+    EXPECT_EQ(Saved(FirstStationLog(), SystemEncoding()), Saved(FirstStationLog(), named));
     if (std::string(named) != "CP1251") return;
     const std::string bytes = Saved({kHeader}, SystemEncoding());
     EXPECT_EQ(bytes.size(), 37u);
     EXPECT_EQ(bytes.substr(0, 4), "\xB9\xF1\xF2\x20");
-    EXPECT_EQ(Saved(kFirstStation, SystemEncoding()).size(), 245u);
+    EXPECT_EQ(Saved(FirstStationLog(), SystemEncoding()).size(), 245u);
 }
 #endif
 
