@@ -44,7 +44,8 @@ if [ -f "$build/geocalc.exe" ]; then
     app=$!
     wine=1
     path_of() { printf 'Z:%s' "${1//\//\\}"; }
-    wait_for=60
+    # A new prefix is made first, which takes a while on a busy machine.
+    wait_for=180
 else
     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$build/geocalc" 2>/dev/null &
     app=$!

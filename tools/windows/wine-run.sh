@@ -40,6 +40,11 @@ if [ $# -eq 0 ]; then
 fi
 
 wine=$(command -v wine || command -v wine64)
+# Wine names files in the locale's character set: without UTF-8 a Cyrillic
+# folder cannot be made. A locale the caller chose with LC_ALL stays.
+if [ -z "${LC_ALL:-}" ] && [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+    export LC_CTYPE=C.UTF-8
+fi
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko prompts.
