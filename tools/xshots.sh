@@ -8,50 +8,11 @@
 # A Windows build (geocalc.exe) runs under Wine in its own prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/xsession.sh
 build=${1:-build}
 out=${2:-$build/xshots}
 mkdir -p "$out"
-scale=${QT_SCALE_FACTOR:-1}
 
-app="" xvfb="" fifo=""
-cleanup() {
-    [ -z "$app" ] || kill "$app" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    [ -z "$fifo" ] || rm -f "$fifo"
-}
-trap cleanup EXIT
-
-# The server names its display once it takes clients.
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1600x1400x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 display <"$fifo" || {
-    echo "Xvfb did not start" >&2
-    exit 1
-}
-export DISPLAY=:$display
-
-if [ -f "$build/geocalc.exe" ]; then
-    # The Windows Qt's DLLs and the mingw runtime, as the tests find them.
-    qt_bin=$(sed -n 's|^Qt6Core_DIR:PATH=\(.*\)/lib/cmake/Qt6Core$|\1/bin|p' "$build/CMakeCache.txt")
-    runtime=()
-    for dll in libstdc++-6.dll libwinpthread-1.dll; do
-        runtime+=(--dll-path "$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")")
-    done
-    export WINEPREFIX=$build/wineprefix-shots
-    tools/windows/wine-run.sh --dll-path "$qt_bin" "${runtime[@]}" "$build/geocalc.exe" &
-    app=$!
-    trap 'cleanup; wineserver -k 2>/dev/null || true' EXIT
-else
-    QT_QPA_PLATFORM=xcb "$build/geocalc" &
-    app=$!
-fi
-
-# The X window of a caption, once it is mapped.
-window() {
-    timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
-}
 # A picture of the window once two in a row are the same: it has painted.
 shot() {
     local id=$1 file=$2 previous
@@ -64,12 +25,9 @@ shot() {
     done
     rm -f "$previous"
 }
-# Clicks the point (x, y) of a window, in device-independent pixels.
-click() {
-    xdotool mousemove --window "$1" $(($2 * scale)) $(($3 * scale)) click --repeat "${4:-1}" \
-        --delay 40 1
-}
 
+start_display
+start_program "$build"
 menu=$(window Form1)
 shot "$menu" "$out/Form1-x$scale.png"
 # Menu buttons' centres.

@@ -1,6 +1,8 @@
 #!/bin/bash
 # save_runs.sh BUILD OUT: the real program of BUILD (geocalc, or geocalc.exe
-# under Wine) on its own Xvfb, used as a person would: the menu opens each
+# under Wine; or BUILD itself, an installed geocalc.exe that carries its own
+# libraries, run in the Wine prefix $SAVE_RUNS_WINEPREFIX) on its own Xvfb,
+# used as a person would: the menu opens each
 # task window; two presses of "Расчет" in the traverse window, then
 # "Сохранить" and OUT/traverse.txt typed into the save dialog; one press of
 # "Вычислить" in the levelling window, then OUT/log.txt the same way.
@@ -8,54 +10,22 @@
 # the ANSI code page of LC_ALL=ru_RU.UTF-8, that is Windows-1251.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../tools/xsession.sh"
 build=$(realpath "$1")
 out=$(realpath "$2")
 mkdir -p "$out"
 
-app="" xvfb="" fifo=""
-cleanup() {
-    [ -z "$app" ] || kill "$app" 2>/dev/null || true
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    [ -z "$fifo" ] || rm -f "$fifo"
-}
-trap cleanup EXIT
-
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 display <"$fifo" || {
-    echo "Xvfb did not start"
-    exit 1
-}
-export DISPLAY=:$display
-
-if [ -f "$build/geocalc.exe" ]; then
-    qt_bin=$(sed -n 's|^Qt6Core_DIR:PATH=\(.*\)/lib/cmake/Qt6Core$|\1/bin|p' "$build/CMakeCache.txt")
-    runtime=()
-    for dll in libstdc++-6.dll libwinpthread-1.dll; do
-        runtime+=(--dll-path "$(dirname "$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")")
-    done
+start_display
+if [ -f "$build/geocalc.exe" ] || [[ $build == *.exe ]]; then
     # Wine takes the ANSI code page from the locale when it makes the prefix.
-    export WINEPREFIX=$out/wineprefix
-    LC_ALL=ru_RU.UTF-8 "$here/../../tools/windows/wine-run.sh" --dll-path "$qt_bin" \
-        "${runtime[@]}" "$build/geocalc.exe" 2>/dev/null &
-    app=$!
-    wine=1
+    export WINEPREFIX=${SAVE_RUNS_WINEPREFIX:-$out/wineprefix}
+    program_env=(LC_ALL=ru_RU.UTF-8)
     path_of() { printf 'Z:%s' "${1//\//\\}"; }
-    # A new prefix is made first, which takes a while on a busy machine.
-    wait_for=180
 else
-    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$build/geocalc" 2>/dev/null &
-    app=$!
-    wine=""
+    program_env=(LANG=C.UTF-8)
     path_of() { printf '%s' "$1"; }
-    wait_for=20
 fi
-
-window() { timeout "$wait_for" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+start_program "$build"
 # The save dialog: the window that comes up beside the program's own (Wine
 # leaves its name empty). save_as WINDOW FILE X Y presses the button at
 # (X, Y) and types FILE over the proposed name.
