@@ -10,6 +10,8 @@
 #                            `wait_for` seconds (longer under Wine)
 #   click WINDOW X Y [N]     N clicks at (X, Y), device-independent pixels
 #                            times `scale`
+#   open_from_menu MENU N    presses the menu's button for FormN (2 to 6) and
+#                            prints FormN's X window once it is mapped
 # Everything started is ended when the script exits.
 app="" xvfb="" fifo="" wine="" scale=${QT_SCALE_FACTOR:-1} wait_for=20
 program_env=()
@@ -70,4 +72,12 @@ window() {
 click() {
     xdotool mousemove --window "$1" $(($2 * scale)) $(($3 * scale)) click --repeat "${4:-1}" \
         --delay 40 1
+}
+
+open_from_menu() {
+    # The menu buttons' centres, Form2 to Form6.
+    local ys=(22 66 110 154 199)
+    xdotool windowraise "$1"
+    click "$1" 192 "${ys[$2 - 2]}"
+    window "Form$2"
 }

@@ -30,13 +30,8 @@ start_display
 start_program "$build"
 menu=$(window Form1)
 shot "$menu" "$out/Form1-x$scale.png"
-# Menu buttons' centres.
-ys=(22 66 110 154 199)
-for k in 0 1 2 3 4; do
-    n=$((k + 2))
-    xdotool windowraise "$menu"
-    click "$menu" 192 "${ys[$k]}"
-    id=$(window "Form$n")
+for n in 2 3 4 5 6; do
+    id=$(open_from_menu "$menu" $n)
     shot "$id" "$out/Form$n-x$scale.png"
     case $n in
     5)

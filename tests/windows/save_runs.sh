@@ -79,12 +79,8 @@ menu=$(window Form1)
     exit 1
 }
 echo "Form1 shown"
-ys=(22 66 110 154 199)
-for k in 0 1 2 3 4; do
-    n=$((k + 2))
-    xdotool windowraise "$menu"
-    click "$menu" 192 "${ys[$k]}"
-    id=$(window "Form$n")
+for n in 2 3 4 5 6; do
+    id=$(open_from_menu "$menu" $n)
     [ -n "$id" ] || {
         echo "the menu did not open Form$n"
         exit 1
