@@ -57,8 +57,9 @@ start_program() {
         app=$!
         return
     fi
-    env "${program_env[@]}" "$xsession_root/tools/windows/wine-run.sh" "${dlls[@]}" "$exe" \
-        2>/dev/null &
+    # Qt's own Windows platform, whatever platform the tests around chose.
+    env -u QT_QPA_PLATFORM "${program_env[@]}" "$xsession_root/tools/windows/wine-run.sh" \
+        "${dlls[@]}" "$exe" 2>/dev/null &
     app=$!
     wine=1
     # A new prefix is made first, which takes a while on a busy machine.
