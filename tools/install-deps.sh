@@ -30,7 +30,7 @@ windows=(
 )
 # Running and packaging the Windows build.
 windows_test=(
-    wine wine64 nsis
+    wine wine64 nsis python3-markdown
 )
 
 case ${1:-} in

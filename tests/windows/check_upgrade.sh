@@ -1,0 +1,147 @@
+#!/bin/bash
+# check_upgrade.sh CPACK BUILD PACKAGES WORK: upgrades and the all-users
+# install, in a fresh Wine prefix under WORK. An older installer (version
+# 0.0-1 with one more file, made by cpack from BUILD) installs silently with
+# a desktop shortcut; the installer of PACKAGES over it keeps the folder,
+# the shortcut and a file the user saved there, drops the file that only the
+# older version had, and leaves one uninstall entry with the new version.
+# /allusers installs into Program Files with its entry in HKLM and its
+# Start menu entries for all users (which start the program), beside the
+# user's own install; each uninstalls by itself, and then the registry is as
+# it was.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cpack=$1
+build=$2
+packages=$(realpath "$3")
+rm -rf "$4"
+mkdir -p "$4"
+work=$(realpath "$4")
+# shellcheck source=tests/windows/wine_env.sh
+. "$here/wine_env.sh"
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+trap stop_all EXIT
+
+installer=$(ls "$packages"/geocalc-*-win64.exe 2>/dev/null)
+[ "$(wc -w <<<"$installer")" -eq 1 ] || {
+    echo "FAIL: not one installer in $packages: $installer"
+    exit 1
+}
+version=${installer##*/geocalc-}
+version=${version%-win64.exe}
+zip=$packages/geocalc-$version-win64.zip
+name="Геодезический калькулятор"
+
+mkdir -p "$work/extra"
+echo "only in 0.0-1" >"$work/extra/notes.txt"
+if ! "$cpack" -G NSIS --config "$build/CPackConfig.cmake" -B "$work/old" \
+    -D CPACK_PACKAGE_VERSION=0.0-1 -D CPACK_PACKAGE_FILE_NAME=geocalc-0.0-1-win64 \
+    -D CPACK_GEOCALC_FILE_VERSION=0.0.0.1 \
+    -D "CPACK_INSTALLED_DIRECTORIES=$work/extra;obsolete" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    echo "FAIL: cpack of the older version"
+    exit 1
+fi
+old=$work/old/geocalc-0.0-1-win64.exe
+
+start_xvfb || exit 1
+fresh_prefix "$work/wine" || exit 1
+win_dir() { unix_path "$(wine cmd /c echo "%$1%" | tr -d '\r')"; }
+folder="$(win_dir LOCALAPPDATA)/Programs/geocalc"
+desktop="$(win_dir USERPROFILE)/Desktop"
+user_menu="$(win_dir APPDATA)/Microsoft/Windows/Start Menu/Programs/$name"
+all_folder="$(win_dir ProgramW6432)/geocalc"
+all_menu="$(win_dir ProgramData)/Microsoft/Windows/Start Menu/Programs/$name"
+public_desktop="$(win_dir PUBLIC)/Desktop"
+reg_dump "$work/before.reg" || exit 1
+
+# files DIR: the files under DIR, one a line.
+files() { (cd "$1" 2>/dev/null && find . -type f | sed 's|^\./||' | sort); }
+program_files=$( (
+    zip_files "$zip"
+    echo uninstall.exe
+) | sort)
+
+win_run "$old" /S /desktop || fail "the older installer"
+reg_dump "$work/old.reg" || exit 1
+[ "$(reg_string "$work/old.reg" "$user_key" DisplayVersion)" = 0.0-1 ] || fail "the older version is not registered"
+[ -f "$folder/obsolete/notes.txt" ] || fail "the older version lacks its own file"
+[ -f "$desktop/$name.lnk" ] || fail "/desktop made no desktop shortcut"
+user_file=$folder/ход.txt
+echo "a user's file" >"$user_file"
+
+win_run "$installer" /S || fail "the upgrade"
+reg_dump "$work/upgraded.reg" || exit 1
+got=$(reg_string "$work/upgraded.reg" "$user_key" DisplayVersion)
+if [ "$got" = "$version" ]; then
+    echo "upgraded 0.0-1 to $version in place"
+else
+    fail "after the upgrade the entry says $got"
+fi
+[ "$(reg_string "$work/upgraded.reg" "$user_key" InstallLocation)" = "$(winepath -w "$folder")" ] ||
+    fail "the upgrade moved the program"
+[ "$(files "$folder")" = "$(printf '%s\nход.txt' "$program_files" | sort)" ] || {
+    fail "after the upgrade the folder holds other files:"
+    diff <(printf '%s\nход.txt' "$program_files" | sort) <(files "$folder")
+}
+[ -e "$folder/obsolete" ] && fail "the older version's folder obsolete/ is left"
+[ "$(cat "$user_file")" = "a user's file" ] || fail "the upgrade changed the user's file"
+[ -f "$desktop/$name.lnk" ] || fail "the upgrade dropped the desktop shortcut"
+[ "$(cd "$user_menu" 2>/dev/null && ls | wc -l)" -eq 2 ] || fail "the Start menu folder holds: $(ls "$user_menu")"
+reg_has_key "$work/upgraded.reg" "$machine_key" && fail "the upgrade wrote an entry for all users"
+wine start /unix "$desktop/$name.lnk"
+if window_shown Form1 60; then
+    echo "the desktop shortcut started the program: Form1 shown"
+else
+    fail "no window Form1 from the desktop shortcut"
+fi
+wineserver -k
+
+win_run "$installer" /S /allusers || fail "the install for all users"
+reg_dump "$work/all.reg" || exit 1
+[ "$(files "$all_folder")" = "$program_files" ] || fail "Program Files\\geocalc holds: $(files "$all_folder")"
+for value in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString; do
+    [ -n "$(reg_value "$work/all.reg" "$machine_key" $value)" ] || fail "the entry for all users lacks $value"
+done
+[[ $(reg_string "$work/all.reg" "$machine_key" QuietUninstallString) == *"Program Files"*"uninstall.exe\" /S" ]] ||
+    fail "the entry for all users does not uninstall from Program Files"
+[ "$(cd "$all_menu" 2>/dev/null && ls | sort)" = "$(printf '%s\n' "$name.lnk" "Руководство.lnk" | sort)" ] ||
+    fail "the all-users Start menu folder holds: $(ls "$all_menu" 2>&1)"
+ls "$public_desktop"/*.lnk >/dev/null 2>&1 && fail "a desktop shortcut for all users nobody asked for"
+[ "$(reg_string "$work/all.reg" "$user_key" DisplayVersion)" = "$version" ] ||
+    fail "the install for all users touched the user's own entry"
+echo "installed for all users into $(winepath -w "$all_folder")"
+wine start /unix "$all_menu/$name.lnk"
+if window_shown Form1 60; then
+    echo "the all-users Start menu entry started the program: Form1 shown"
+else
+    fail "no window Form1 from the all-users Start menu entry"
+fi
+wineserver -k
+
+uninstall_quietly "$work/all.reg" "$machine_key" || fail "the silent uninstall for all users"
+[ -e "$all_folder" ] && fail "left in Program Files: $(files "$all_folder")"
+[ -e "$all_menu" ] && fail "the all-users Start menu folder is left"
+reg_dump "$work/all-removed.reg" || exit 1
+reg_has_key "$work/all-removed.reg" "$machine_key" && fail "the entry for all users is left"
+[ "$(files "$folder")" = "$(printf '%s\nход.txt' "$program_files" | sort)" ] ||
+    fail "uninstalling for all users touched the user's install"
+
+reg_dump "$work/used.reg" || exit 1
+uninstall_quietly "$work/used.reg" "$user_key" || fail "the silent uninstall of the upgraded program"
+[ "$(files "$folder")" = "ход.txt" ] || fail "the folder keeps: $(files "$folder")"
+[ -e "$desktop/$name.lnk" ] && fail "the desktop shortcut is left"
+[ -e "$user_menu" ] && fail "the Start menu folder is left"
+reg_dump "$work/after.reg" || exit 1
+reg_has_key "$work/after.reg" "$user_key" && fail "the user's entry is left"
+reg_same "$work/before.reg" "$work/after.reg" "installing, upgrading and uninstalling"
+for k in "$user_key" "$machine_key"; do
+    reg_has_key "$work/after.reg" "${k%\\*}" && ! reg_has_key "$work/before.reg" "${k%\\*}" &&
+        fail "${k%\\*}, which the installers made, is left"
+done
+
+finish "upgrade and all-users install OK"
