@@ -37,7 +37,8 @@ fresh_prefix() {
 }
 
 # win_run PROGRAM [ARGUMENT...]: PROGRAM (a Unix or Windows path) in the prefix.
-win_run() { "$wine_tools/wine-run.sh" "$@"; }
+# Qt's Windows platform, whatever platform the tests around chose.
+win_run() { env -u QT_QPA_PLATFORM "$wine_tools/wine-run.sh" "$@"; }
 
 # unix_path WINDOWS_PATH
 unix_path() { winepath -u "$1" 2>/dev/null; }
