@@ -16,11 +16,6 @@ mkdir -p "$2"
 work=$(realpath "$2")
 # shellcheck source=tests/windows/wine_env.sh
 . "$here/wine_env.sh"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 trap stop_all EXIT
 
 installer=$(ls "$packages"/geocalc-*-win64.exe 2>/dev/null)

@@ -19,11 +19,6 @@ mkdir -p "$4"
 work=$(realpath "$4")
 # shellcheck source=tests/windows/wine_env.sh
 . "$here/wine_env.sh"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 trap stop_all EXIT
 
 installer=$(ls "$packages"/geocalc-*-win64.exe 2>/dev/null)

@@ -12,11 +12,6 @@ mkdir -p "$2"
 work=$(realpath "$2")
 # shellcheck source=tests/windows/wine_env.sh
 . "$here/wine_env.sh"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 app=""
 trap '[ -z "$app" ] || kill "$app" 2>/dev/null; stop_all' EXIT
 

@@ -160,6 +160,13 @@ uninstall_quietly() {
     wait_prefix 120
 }
 
+# fail MESSAGE: one failed check, counted for finish.
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
 # finish MESSAGE: the end of a check. Without failures (the caller's count)
 # MESSAGE, status 0, and the prefix, hundreds of megabytes, removed; else
 # status 1 and the prefix kept to look into.
