@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that use the real program on its own X server:
 #   start_display            Xvfb on a free display (-displayfd), DISPLAY set
 #   start_program BUILD      BUILD/geocalc on xcb, or BUILD/geocalc.exe under
@@ -12,6 +13,7 @@
 #                            times `scale`
 #   open_from_menu MENU N    presses the menu's button for FormN (2 to 6) and
 #                            prints FormN's X window once it is mapped
+#   menu_y N                 the y of that button's centre
 # Everything started is ended when the script exits.
 app="" xvfb="" fifo="" wine="" scale=${QT_SCALE_FACTOR:-1} wait_for=20
 program_env=()
@@ -75,10 +77,14 @@ click() {
         --delay 40 1
 }
 
-open_from_menu() {
-    # The menu buttons' centres, Form2 to Form6.
+# The y of the centre of the menu's button for FormN, N from 2 to 6.
+menu_y() {
     local ys=(22 66 110 154 199)
+    echo "${ys[$1 - 2]}"
+}
+
+open_from_menu() {
     xdotool windowraise "$1"
-    click "$1" 192 "${ys[$2 - 2]}"
+    click "$1" 192 "$(menu_y "$2")"
     window "Form$2"
 }

@@ -3,7 +3,8 @@
 # PACKAGES, in a fresh Wine prefix under WORK. A silent install for the
 # current user: the program's files, the Start menu entries, no desktop
 # shortcut, the uninstall entry in HKCU and nothing else in the registry.
-# The program started from its Start menu entry shows Form1; the installed
+# The program started from its Start menu entry shows Form1; while it runs,
+# an install over it and its uninstall are refused and change nothing. The installed
 # program's traverse save through the system's dialog holds the same bytes
 # as on Linux. The uninstall entry's silent uninstall leaves a file the user
 # saved into the program's folder, and nothing else of the program: no
@@ -101,6 +102,22 @@ if window_shown Form1 60; then
 else
     fail "no window Form1 from the Start menu entry"
 fi
+# While the program runs, neither an install over it nor the uninstaller
+# (run in place, so that the status is its own) touches anything: both end
+# with status 2, as a cancel of their question does.
+files_snapshot "$work/running.files"
+win_run "$installer" /S
+status=$?
+[ $status -eq 2 ] || fail "a silent install over the running program ended with status $status, not 2"
+win_run "$folder/uninstall.exe" /S "_?=$win_folder"
+status=$?
+[ $status -eq 2 ] || fail "a silent uninstall of the running program ended with status $status, not 2"
+files_snapshot "$work/refused.files"
+diff "$work/running.files" "$work/refused.files" >/dev/null ||
+    fail "refused while the program ran, yet files changed: $(diff "$work/running.files" "$work/refused.files" | head -n 5)"
+reg_dump "$work/refused.reg" || exit 1
+reg_same "$work/installed.reg" "$work/refused.reg" "the refused install and uninstall"
+reg_has_key "$work/refused.reg" "$key" || fail "the refused uninstall removed the entry"
 wineserver -k
 if SAVE_RUNS_WINEPREFIX=$WINEPREFIX "$here/save_runs.sh" "$folder/geocalc.exe" "$work/saves"; then
     if [ "$(cat "$work/saves/traverse.txt")" = "$traverse" ]; then

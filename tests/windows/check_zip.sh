@@ -3,7 +3,9 @@
 # PACKAGES, unzipped into a folder with a Cyrillic name under WORK, started
 # in a fresh Wine prefix with no other library on its path: it shows Form1,
 # loads each of its libraries and plugins from its own folder and no other,
-# closes with Alt+F4, and leaves the registry as it was.
+# closes with Alt+F4, and leaves the registry as it was; then opens every
+# window and saves a traverse and a log through the system's dialog, and the
+# registry is still as it was.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 packages=$(realpath "$1")
@@ -77,5 +79,18 @@ fi
 reg_dump "$work/after.reg" || exit 1
 reg_same "$work/before.reg" "$work/after.reg" "starting and closing the program"
 reg_has_key "$work/after.reg" "$user_key" && fail "an uninstall entry appeared"
+
+# Used: every window opened, a traverse and a log saved through the system's
+# dialog. Still nothing in the registry.
+if SAVE_RUNS_WINEPREFIX=$WINEPREFIX "$here/save_runs.sh" "$program" "$work/saves"; then
+    [ "$(cat "$work/saves/traverse.txt")" = "$(printf '4623630,0 8622929,2\r\n4623241,9 8622007,6\r\n')" ] ||
+        fail "the zip's program saved a different traverse"
+else
+    fail "the presses and saves in the zip's program"
+fi
+wineserver -k
+reg_dump "$work/used.reg" || exit 1
+reg_same "$work/before.reg" "$work/used.reg" "using the program and saving"
+grep -n 'QtProject' "$work/used.reg" && fail "the program wrote Qt's settings"
 
 finish "zip OK"

@@ -48,7 +48,9 @@ expected=$(printf "$top/%s\n" geocalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll 
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
     styles/qwindowsvistastyle.dll translations/qtbase_ru.qm LICENSE.txt doc/guide-ru.html \
     doc/menu.png doc/forward.png doc/resection.png doc/linear.png doc/traverse.png \
-    doc/levelling.png | sort)
+    doc/levelling.png licenses/README.txt licenses/LGPL-3.txt licenses/GPL-3.txt \
+    licenses/LGPL-2.1.txt licenses/qt6-base-copyright.txt licenses/qt6-translations-copyright.txt \
+    licenses/gcc-mingw-w64-copyright.txt licenses/mingw-w64-copyright.txt | sort)
 # cmake -E tar reads and unpacks zips: no unzip needed.
 cmake=$(dirname "$(command -v "$cpack")")/cmake
 listed=$("$cmake" -E tar tf "$zip" | grep -v '/$' | sort)
@@ -65,13 +67,31 @@ while read -r binary; do
     [ -n "$binary" ] || continue
     name=${binary#"$tree/"}
     x86_64-w64-mingw32-objdump -h "$binary" | grep -q '\.debug' && fail "$name has debug sections"
-    symbols=$(x86_64-w64-mingw32-nm "$binary" 2>&1)
+    symbols=$(LC_ALL=C x86_64-w64-mingw32-nm "$binary" 2>&1)
     [[ $symbols == *"no symbols"* ]] || fail "$name keeps its symbols: $(head -n 1 <<<"$symbols")"
 done < <(find "$tree" -name '*.exe' -o -name '*.dll')
 
 cmp -s "$tree/translations/qtbase_ru.qm" /usr/share/qt6/translations/qtbase_ru.qm ||
     fail "translations/qtbase_ru.qm is not Qt's own"
 cmp -s "$tree/LICENSE.txt" "$source/LICENSE" || fail "LICENSE.txt is not the project's licence"
+# The notices: every licence text and copyright record Debian's own, and the
+# list naming each shipped library with the version it was built from.
+while read -r name from; do
+    cmp -s "$tree/licenses/$name" "$from" || fail "licenses/$name is not $from"
+done <<'EOF'
+LGPL-3.txt /usr/share/common-licenses/LGPL-3
+GPL-3.txt /usr/share/common-licenses/GPL-3
+LGPL-2.1.txt /usr/share/common-licenses/LGPL-2.1
+qt6-base-copyright.txt /usr/share/doc/qt6-base-dev/copyright
+qt6-translations-copyright.txt /usr/share/doc/qt6-translations-l10n/copyright
+gcc-mingw-w64-copyright.txt /usr/share/doc/gcc-mingw-w64-base/copyright
+mingw-w64-copyright.txt /usr/share/doc/mingw-w64-common/copyright
+EOF
+for shipped in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll qwindows.dll qwindowsvistastyle.dll \
+    qtbase_ru.qm libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libquadmath \
+    "qt6-base $(dpkg-query -W -f='${Version}' qt6-base-dev)"; do
+    grep -qF "$shipped" "$tree/licenses/README.txt" || fail "licenses/README.txt does not name $shipped"
+done
 
 guide=$tree/doc/guide-ru.html
 title=$(sed -n '1s/^# //p' "$source/docs/guide-ru.md")

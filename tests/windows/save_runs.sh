@@ -27,8 +27,9 @@ else
 fi
 start_program "$build"
 # The save dialog: the window that comes up beside the program's own (Wine
-# leaves its name empty). save_as WINDOW FILE X Y presses the button at
-# (X, Y) and types FILE over the proposed name.
+# leaves its name empty). save_as WINDOW FILE X Y [N] presses the button at
+# (X, Y) and types FILE over the proposed name; with N, it first presses the
+# menu's button for FormN, which must open nothing while the dialog is up.
 save_as() {
     local owner=$1 file=$2 id="" w name geometry
     click "$owner" "$3" "$4"
@@ -50,6 +51,19 @@ save_as() {
         return 1
     }
     echo "save dialog: \"$(xdotool getwindowname "$id")\""
+    if [ -n "${5:-}" ]; then
+        # The other windows take no press meanwhile: the menu's button for
+        # Form$5, not yet open, opens nothing.
+        xdotool windowraise "$menu"
+        click "$menu" 192 "$(menu_y "$5")"
+        sleep 1
+        if xdotool search --onlyvisible --name "^Form$5\$" >/dev/null 2>&1; then
+            echo "the menu opened Form$5 while the save dialog was up"
+            return 1
+        fi
+        echo "the menu took no press while the save dialog was up"
+        xdotool windowraise "$id"
+    fi
     if [ -n "$wine" ]; then
         # No window manager: the keys go to the window under the pointer;
         # the file name field is 43 px above the dialog's bottom.
@@ -90,7 +104,7 @@ for n in 2 3 4 5 6; do
     5)
         click "$id" 52 168 && sleep 0.3 && click "$id" 52 168 # "Расчет" twice
         sleep 0.5
-        save_as "$id" "$out/traverse.txt" 60 208 # "Сохранить" at (8, 192, 105, 33)
+        save_as "$id" "$out/traverse.txt" 60 208 6 # "Сохранить" at (8, 192, 105, 33)
         ;;
     6)
         click "$id" 304 16 # "Вычислить"

@@ -2,8 +2,9 @@
 # measure.sh BUILD OUT [RUNS]: the Windows packages' sizes and start-up time
 # against a bare Qt Widgets program (one empty QWidget) packaged the same
 # way: the same template and compression, the same Qt libraries, plugins
-# and mingw runtime, stripped the same way, without what only geocalc
-# carries (its Russian Qt texts, the guide, the licence).
+# and mingw runtime, stripped the same way, with the same notices of theirs
+# (licenses\), without what only geocalc carries (its Russian Qt texts, the
+# guide, its own licence).
 #   BUILD  the Windows build (its CPackConfig.cmake and toolchain)
 #   OUT    a scratch folder, emptied first
 #   RUNS   start-ups timed of each program (default 10)
@@ -51,7 +52,7 @@ nice cmake --build "$out/bare-build" --parallel 1 >>"$out/bare-build.log"
 # geocalc's tree as its packages hold it; the bare one from its libraries.
 nice cmake --install "$build" --strip --prefix "$out/geocalc-tree" >/dev/null
 mkdir -p "$out/bare-tree"
-(cd "$out/geocalc-tree" && cp -r --parents ./*.dll platforms styles "$out/bare-tree")
+(cd "$out/geocalc-tree" && cp -r --parents ./*.dll platforms styles licenses "$out/bare-tree")
 cp "$out/bare-build/bare.exe" "$out/bare-tree/"
 x86_64-w64-mingw32-strip --strip-all "$out/bare-tree/bare.exe"
 

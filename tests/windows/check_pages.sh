@@ -1,0 +1,179 @@
+#!/bin/bash
+# check_pages.sh PACKAGES WORK WINTEXTS [SHOTS]: the installer that
+# packages.sh made in PACKAGES, used page by page as a person would, in a
+# fresh Wine prefix under WORK; WINTEXTS (wintexts.exe) reads each page's
+# texts and presses its buttons. Welcome; "Для кого установить" with "Только
+# для меня" chosen; the folder %LOCALAPPDATA%\Programs\geocalc; the
+# components, where the desktop shortcut is ticked; the finish page, whose
+# "Готово" starts the program. With the program running the uninstaller
+# asks for it to be closed and, cancelled, removes nothing; with it closed,
+# the uninstaller's two pages remove the program, its shortcuts and its
+# entry. Each page is saved as a PNG in SHOTS (by default WORK/shots).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+packages=$(realpath "$1")
+rm -rf "$2"
+mkdir -p "$2"
+work=$(realpath "$2")
+wintexts=$(realpath "$3")
+shots=${4:-$work/shots}
+mkdir -p "$shots"
+shots=$(realpath "$shots")
+# shellcheck source=tests/windows/wine_env.sh
+. "$here/wine_env.sh"
+command -v import >/dev/null || {
+    echo "SKIP: import (imagemagick) is not installed (tools/install-deps.sh test)"
+    exit 77
+}
+trap stop_all EXIT
+
+installer=$(ls "$packages"/geocalc-*-win64.exe 2>/dev/null)
+[ "$(wc -w <<<"$installer")" -eq 1 ] || {
+    echo "FAIL: not one installer in $packages: $installer"
+    exit 1
+}
+name="Геодезический калькулятор"
+setup="Установка $name"
+removal="Удаление $name"
+
+# texts TITLE: the controls of the window TITLE, "class TAB enabled TAB
+# checked TAB text" a line.
+texts() { wine "$wintexts" list "$1" 2>/dev/null | tr -d '\r'; }
+# page TITLE TEXT: the window TITLE comes to show a control TEXT, within 60 s.
+page() {
+    local _
+    for _ in $(seq 300); do
+        texts "$1" | cut -f4- | grep -qxF "$2" && return 0
+        sleep 0.2
+    done
+    fail "no page of \"$1\" shows \"$2\"; it shows:"
+    texts "$1" | cut -f4- | grep -v '^$'
+    return 1
+}
+# state TITLE TEXT: "enabled checked" of the control TEXT.
+state() { texts "$1" | awk -F '\t' -v text="$2" '$4 == text { print $2, $3; exit }'; }
+gone() { wine "$wintexts" gone "$1" 30 2>/dev/null || fail "the window \"$1\" did not close"; }
+press() { wine "$wintexts" click "$1" "$2" 2>/dev/null || fail "no button \"$2\" in \"$1\""; }
+# shot NAME TITLE [SMALL]: the window TITLE (with SMALL, the narrower of
+# two, a message box over its owner) as SHOTS/NAME.png, once painted.
+shot() {
+    local id="" w narrowest=100000 previous
+    for w in $(xdotool search --onlyvisible --name "^$2" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        if [ -z "${3:-}" ] || [ "$WIDTH" -lt "$narrowest" ]; then
+            id=$w narrowest=$WIDTH
+        fi
+    done
+    [ -n "$id" ] || {
+        fail "no window \"$2\" to take as $1"
+        return
+    }
+    previous=$work/previous.png
+    import -window "$id" "$previous"
+    for _ in $(seq 20); do
+        sleep 0.3
+        import -window "$id" "$shots/$1.png"
+        cmp -s "$previous" "$shots/$1.png" && return
+        cp "$shots/$1.png" "$previous"
+    done
+}
+# form1_closed: Alt+F4 over Form1, and the program's end waited for.
+form1_closed() {
+    local menu
+    menu=$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)
+    [ -n "$menu" ] || return 1
+    xdotool mousemove --window "$menu" 192 400
+    xdotool key alt+F4
+    for _ in $(seq 150); do
+        xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 || return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+start_xvfb || exit 1
+fresh_prefix "$work/wine" || exit 1
+win_dir() { wine cmd /c echo "%$1%" | tr -d '\r'; }
+win_folder="$(win_dir LOCALAPPDATA)\\Programs\\geocalc"
+folder=$(unix_path "$win_folder")
+menu="$(unix_path "$(win_dir APPDATA)")/Microsoft/Windows/Start Menu/Programs/$name"
+desktop="$(unix_path "$(win_dir USERPROFILE)")/Desktop"
+
+(
+    win_run "$installer"
+    echo $? >"$work/installer.status"
+) &
+installing=$!
+page "$setup" "Вас приветствует мастер установки $name" && shot installer-1-welcome "$setup"
+press "$setup" "&Далее >"
+if page "$setup" "Для кого установить"; then
+    [ "$(state "$setup" "Только для меня")" = "1 1" ] || fail "\"Только для меня\" is not chosen"
+    [ "$(state "$setup" "Для всех пользователей компьютера")" = "1 0" ] ||
+        fail "\"Для всех пользователей компьютера\" is chosen"
+    shot installer-2-for-whom "$setup"
+fi
+press "$setup" "&Далее >"
+if page "$setup" "Выбор папки установки"; then
+    got=$(texts "$setup" | awk -F '\t' '$1 == "Edit" { print $4 }')
+    [ "$got" = "$win_folder" ] || fail "the folder offered is \"$got\", not \"$win_folder\""
+    shot installer-3-folder "$setup"
+fi
+press "$setup" "&Далее >"
+if page "$setup" "Компоненты устанавливаемой программы"; then
+    # The tick box of "Ярлык на рабочем столе", the list's second row.
+    id=$(xdotool search --onlyvisible --name "^$setup" | head -n 1)
+    xdotool mousemove --window "$id" 214 163 click 1
+    shot installer-4-components "$setup"
+fi
+press "$setup" "&Установить"
+if page "$setup" "Завершение работы мастера установки $name"; then
+    [ "$(state "$setup" "&Запустить $name")" = "1 1" ] || fail "\"Запустить $name\" is not ticked"
+    shot installer-5-finish "$setup"
+fi
+press "$setup" "&Готово"
+if window_shown Form1 60; then
+    echo "\"Готово\" started the program: Form1 shown"
+    shot program-form1 Form1
+else
+    fail "no window Form1 after \"Готово\""
+fi
+wait "$installing"
+[ "$(cat "$work/installer.status" 2>/dev/null)" = 0 ] ||
+    fail "the installer ended with status $(cat "$work/installer.status" 2>/dev/null)"
+[ -f "$folder/geocalc.exe" ] || fail "no $win_folder\\geocalc.exe"
+[ -f "$desktop/$name.lnk" ] || fail "no desktop shortcut, which was ticked"
+{ [ -f "$menu/$name.lnk" ] && [ -f "$menu/Руководство.lnk" ]; } || fail "the Start menu entries are missing"
+reg_dump "$work/installed.reg" || exit 1
+reg_has_key "$work/installed.reg" "$user_key" || fail "no uninstall entry"
+
+# The uninstaller while the program runs: asked to close it, cancelled.
+win_run "$folder/uninstall.exe"
+if page "$removal" "Программа «$name» запущена. Закройте все её окна и нажмите «Повтор»."; then
+    shot uninstall-1-running "$removal" small
+    press "$removal" "Отмена"
+fi
+gone "$removal"
+[ -f "$folder/geocalc.exe" ] || fail "a cancelled uninstall removed the program"
+[ -f "$desktop/$name.lnk" ] || fail "a cancelled uninstall removed the desktop shortcut"
+reg_dump "$work/cancelled.reg" || exit 1
+reg_has_key "$work/cancelled.reg" "$user_key" || fail "a cancelled uninstall removed the entry"
+
+form1_closed || fail "Form1 did not close on Alt+F4"
+win_run "$folder/uninstall.exe"
+if page "$removal" "Уд&алить"; then
+    got=$(texts "$removal" | awk -F '\t' '$1 == "Edit" { print $4 }')
+    [ "$got" = "$win_folder\\" ] || fail "the uninstaller names \"$got\", not \"$win_folder\\\""
+    shot uninstall-2-confirm "$removal"
+fi
+press "$removal" "Уд&алить"
+page "$removal" "Удаление завершено" && shot uninstall-3-done "$removal"
+press "$removal" "&Закрыть"
+gone "$removal"
+[ -e "$folder" ] && fail "left in the program's folder: $(cd "$folder" && find . | tr '\n' ' ')"
+[ -e "$desktop/$name.lnk" ] && fail "the desktop shortcut is left"
+[ -e "$menu" ] && fail "the Start menu folder is left"
+reg_dump "$work/uninstalled.reg" || exit 1
+reg_has_key "$work/uninstalled.reg" "$user_key" && fail "the uninstall entry is left"
+echo "pages as PNG in $shots: $(cd "$shots" && ls | tr '\n' ' ')"
+
+finish "installer pages OK"
