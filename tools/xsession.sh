@@ -42,7 +42,9 @@ start_display() {
 }
 
 start_program() {
-    local build=$1 qt_bin dll exe dlls=()
+    local build qt_bin dll exe dlls=()
+    # Wine takes only an absolute prefix.
+    build=$(realpath "$1")
     if [ -f "$build" ] && [[ $build == *.exe ]]; then
         exe=$build
     elif [ -f "$build/geocalc.exe" ]; then

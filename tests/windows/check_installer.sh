@@ -1,10 +1,11 @@
 #!/bin/bash
 # check_installer.sh PACKAGES WORK: the installer that packages.sh made in
 # PACKAGES, in a fresh Wine prefix under WORK. A silent install for the
-# current user: the program's files, the Start menu entries, no desktop
-# shortcut, the uninstall entry in HKCU and nothing else in the registry.
-# The program started from its Start menu entry shows Form1; while it runs,
-# an install over it and its uninstall are refused and change nothing. The installed
+# current user, which changes nothing outside the user's profile: the
+# program's files, the Start menu entries, no desktop shortcut, the
+# uninstall entry in HKCU and nothing else in the registry. The program
+# started from its Start menu entry shows Form1; while it runs, an install
+# over it and its uninstall are refused and change nothing. The installed
 # program's traverse save through the system's dialog holds the same bytes
 # as on Linux. The uninstall entry's silent uninstall leaves a file the user
 # saved into the program's folder, and nothing else of the program: no
@@ -94,6 +95,11 @@ fi
 echo "uninstall entry: $(grep -A20 -xF "[$key]" "$work/installed.reg" | sed -n '2,/^$/p' | grep -c =) values, EstimatedSize $size KiB"
 reg_has_key "$work/installed.reg" "$machine_key" && fail "a per-user install wrote $machine_key"
 reg_same "$work/before.reg" "$work/installed.reg" "the install"
+# Only the user's own profile changed, which needs no administrator rights.
+files_snapshot "$work/installed.files"
+profile=$(wine cmd /c echo "%USERPROFILE%" | tr -d '\r' | tr '\\' /)
+outside=$(comm -13 "$work/before.files" "$work/installed.files" | grep -v -e "^$profile/" -e '^HOME/')
+[ -z "$outside" ] || fail "the per-user install wrote outside $profile: ${outside//$'\n'/, }"
 
 # The program from its Start menu entry, then the presses and saves.
 wine start /unix "$menu/$name.lnk"
