@@ -3,6 +3,8 @@
 // the program writes nothing to the registry.
 #include "platform/savedialog_system.h"
 
+#include "platform/controls.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -10,29 +12,10 @@
 
 #include <shobjidl.h>
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace {
-
-std::wstring Wide(std::string_view text) {
-    if (text.empty()) return {};
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string Utf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n,
-                        nullptr, nullptr);
-    return utf8;
-}
 
 // A COM interface pointer, released with its scope.
 template <typename T> class ComPtr {
@@ -105,11 +88,11 @@ std::optional<std::string> RunSystemSaveDialog(QWidget* parent, const std::strin
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions((options & ~FOS_OVERWRITEPROMPT) | FOS_FORCEFILESYSTEM);
-    const std::wstring ext = Wide(defaultExt);
+    const std::wstring ext = ToQString(defaultExt).toStdWString();
     if (!ext.empty()) dialog->SetDefaultExtension(ext.c_str());
 
     // A full path opens its folder; a bare name, the dialog's own choice.
-    const std::wstring proposed = Wide(fileName);
+    const std::wstring proposed = ToQString(fileName).toStdWString();
     const size_t slash = proposed.find_last_of(L"\\/");
     if (slash != std::wstring::npos) {
         const std::wstring folder = proposed.substr(0, slash == 2 ? 3 : slash);
@@ -133,7 +116,7 @@ std::optional<std::string> RunSystemSaveDialog(QWidget* parent, const std::strin
     if (FAILED(dialog->GetResult(result.Put())) || !result) return std::nullopt;
     PWSTR path = nullptr;
     if (FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::nullopt;
-    std::string chosen = Utf8(path);
+    std::string chosen = ToUtf8(QString::fromWCharArray(path));
     CoTaskMemFree(path);
     return chosen;
 }

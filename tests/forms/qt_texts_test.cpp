@@ -45,6 +45,8 @@ void WhenModal(std::function<bool(QWidget*)> look) {
 
 class QtTexts : public AppFixture {};
 
+#ifndef Q_OS_WIN
+// Qt's own dialog; on Windows the shell's, in the system's language.
 TEST_F(QtTexts, SaveDialogIsInRussian) {
     SetSaveChooser({});
     std::string title, accept, cancel;
@@ -73,6 +75,7 @@ TEST_F(QtTexts, SaveDialogIsInRussian) {
     EXPECT_EQ(cancel, "Отмена");
     EXPECT_TRUE(errors.empty());
 }
+#endif
 
 TEST_F(QtTexts, ContextMenusAreInRussian) {
     Click(Form1->Button5);

@@ -13,18 +13,12 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 packages=$(realpath "$1")
-rm -rf "$2"
-mkdir -p "$2"
-work=$(realpath "$2")
 # shellcheck source=tests/windows/wine_env.sh
 . "$here/wine_env.sh"
+scratch "$2"
 trap stop_all EXIT
 
-installer=$(ls "$packages"/geocalc-*-win64.exe 2>/dev/null)
-[ "$(wc -w <<<"$installer")" -eq 1 ] || {
-    echo "FAIL: not one installer in $packages: $installer"
-    exit 1
-}
+installer=$(one_package "$packages" exe) || exit 1
 version=${installer##*/geocalc-}
 version=${version%-win64.exe}
 zip=$packages/geocalc-$version-win64.zip
@@ -102,11 +96,13 @@ outside=$(comm -13 "$work/before.files" "$work/installed.files" | grep -v -e "^$
 [ -z "$outside" ] || fail "the per-user install wrote outside $profile: ${outside//$'\n'/, }"
 
 # The program from its Start menu entry, then the presses and saves.
-wine start /unix "$menu/$name.lnk"
-if window_shown Form1 60; then
+env -u QT_QPA_PLATFORM wine start /unix "$menu/$name.lnk" >"$work/start.log" 2>&1
+if window_shown Form1 120; then
     echo "the Start menu entry started the program: Form1 shown"
 else
-    fail "no window Form1 from the Start menu entry"
+    fail "no window Form1 from the Start menu entry; wine start said:"
+    tail -n 20 "$work/start.log"
+    xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sed 's/^/window: /'
 fi
 # While the program runs, neither an install over it nor the uninstaller
 # (run in place, so that the status is its own) touches anything: both end

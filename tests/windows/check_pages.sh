@@ -12,26 +12,20 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 packages=$(realpath "$1")
-rm -rf "$2"
-mkdir -p "$2"
-work=$(realpath "$2")
+# shellcheck source=tests/windows/wine_env.sh
+. "$here/wine_env.sh"
+scratch "$2"
 wintexts=$(realpath "$3")
 shots=${4:-$work/shots}
 mkdir -p "$shots"
 shots=$(realpath "$shots")
-# shellcheck source=tests/windows/wine_env.sh
-. "$here/wine_env.sh"
 command -v import >/dev/null || {
     echo "SKIP: import (imagemagick) is not installed (tools/install-deps.sh test)"
     exit 77
 }
 trap stop_all EXIT
 
-installer=$(ls "$packages"/geocalc-*-win64.exe 2>/dev/null)
-[ "$(wc -w <<<"$installer")" -eq 1 ] || {
-    echo "FAIL: not one installer in $packages: $installer"
-    exit 1
-}
+installer=$(one_package "$packages" exe) || exit 1
 name="Геодезический калькулятор"
 setup="Установка $name"
 removal="Удаление $name"

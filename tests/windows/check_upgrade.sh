@@ -5,27 +5,23 @@
 # a desktop shortcut; the installer of PACKAGES over it keeps the folder,
 # the shortcut and a file the user saved there, drops the file that only the
 # older version had, and leaves one uninstall entry with the new version.
-# /allusers installs into Program Files with its entry in HKLM and its
-# Start menu entries for all users (which start the program), beside the
-# user's own install; each uninstalls by itself, and then the registry is as
-# it was.
+# /allusers, from a user the installer must ask for administrator rights,
+# fails when the rights are refused, and else installs into Program Files
+# with its entry in HKLM and its Start menu entries for all users (which
+# start the program), beside the user's own install; each uninstalls by
+# itself (the uninstaller for all users asking for the rights too), and then
+# the registry is as it was.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cpack=$1
 build=$2
 packages=$(realpath "$3")
-rm -rf "$4"
-mkdir -p "$4"
-work=$(realpath "$4")
 # shellcheck source=tests/windows/wine_env.sh
 . "$here/wine_env.sh"
+scratch "$4"
 trap stop_all EXIT
 
-installer=$(ls "$packages"/geocalc-*-win64.exe 2>/dev/null)
-[ "$(wc -w <<<"$installer")" -eq 1 ] || {
-    echo "FAIL: not one installer in $packages: $installer"
-    exit 1
-}
+installer=$(one_package "$packages" exe) || exit 1
 version=${installer##*/geocalc-}
 version=${version%-win64.exe}
 zip=$packages/geocalc-$version-win64.zip
@@ -88,7 +84,7 @@ fi
 [ -f "$desktop/$name.lnk" ] || fail "the upgrade dropped the desktop shortcut"
 [ "$(cd "$user_menu" 2>/dev/null && ls | wc -l)" -eq 2 ] || fail "the Start menu folder holds: $(ls "$user_menu")"
 reg_has_key "$work/upgraded.reg" "$machine_key" && fail "the upgrade wrote an entry for all users"
-wine start /unix "$desktop/$name.lnk"
+env -u QT_QPA_PLATFORM wine start /unix "$desktop/$name.lnk"
 if window_shown Form1 60; then
     echo "the desktop shortcut started the program: Form1 shown"
 else
@@ -96,7 +92,14 @@ else
 fi
 wineserver -k
 
-win_run "$installer" /S /allusers || fail "the install for all users"
+# As a user without administrator rights, whom the installer asks for them
+# (Wine grants them at once): refused, the copy that asked fails, the first
+# run says so and nothing is installed; granted, it installs.
+GEOCALC_TEST_NOT_ADMIN=always win_run "$installer" /S /allusers
+status=$?
+[ $status -eq 1 ] || fail "an install for all users whose rights were refused ended with status $status, not 1"
+[ -e "$all_folder" ] && fail "an install for all users whose rights were refused left $(files "$all_folder")"
+GEOCALC_TEST_NOT_ADMIN=1 win_run "$installer" /S /allusers || fail "the install for all users"
 reg_dump "$work/all.reg" || exit 1
 [ "$(files "$all_folder")" = "$program_files" ] || fail "Program Files\\geocalc holds: $(files "$all_folder")"
 for value in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString; do
@@ -110,7 +113,7 @@ ls "$public_desktop"/*.lnk >/dev/null 2>&1 && fail "a desktop shortcut for all u
 [ "$(reg_string "$work/all.reg" "$user_key" DisplayVersion)" = "$version" ] ||
     fail "the install for all users touched the user's own entry"
 echo "installed for all users into $(winepath -w "$all_folder")"
-wine start /unix "$all_menu/$name.lnk"
+env -u QT_QPA_PLATFORM wine start /unix "$all_menu/$name.lnk"
 if window_shown Form1 60; then
     echo "the all-users Start menu entry started the program: Form1 shown"
 else
@@ -118,7 +121,8 @@ else
 fi
 wineserver -k
 
-uninstall_quietly "$work/all.reg" "$machine_key" || fail "the silent uninstall for all users"
+GEOCALC_TEST_NOT_ADMIN=1 uninstall_quietly "$work/all.reg" "$machine_key" ||
+    fail "the silent uninstall for all users"
 [ -e "$all_folder" ] && fail "left in Program Files: $(files "$all_folder")"
 [ -e "$all_menu" ] && fail "the all-users Start menu folder is left"
 reg_dump "$work/all-removed.reg" || exit 1

@@ -9,19 +9,13 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 packages=$(realpath "$1")
-rm -rf "$2"
-mkdir -p "$2"
-work=$(realpath "$2")
 # shellcheck source=tests/windows/wine_env.sh
 . "$here/wine_env.sh"
+scratch "$2"
 app=""
 trap '[ -z "$app" ] || kill "$app" 2>/dev/null; stop_all' EXIT
 
-zip=$(ls "$packages"/geocalc-*-win64.zip 2>/dev/null)
-[ "$(wc -w <<<"$zip")" -eq 1 ] || {
-    echo "FAIL: not one zip in $packages: $zip"
-    exit 1
-}
+zip=$(one_package "$packages" zip) || exit 1
 top=$(basename "$zip" .zip)
 
 start_xvfb || exit 1

@@ -16,6 +16,25 @@ for tool in wine wineserver winepath Xvfb xdotool makensis localedef iconv; do
     }
 done
 
+# scratch DIR: DIR emptied (made if missing), its absolute path in `work`.
+scratch() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    work=$(realpath "$1")
+}
+
+# one_package PACKAGES EXT: the path of the one geocalc-*-win64.EXT (exe,
+# the installer, or zip) that packages.sh made in PACKAGES; else a failure.
+one_package() {
+    local found
+    found=$(ls "$1"/geocalc-*-win64."$2" 2>/dev/null)
+    [ "$(wc -w <<<"$found")" -eq 1 ] || {
+        echo "FAIL: not one .$2 in $1: $found" >&2
+        return 1
+    }
+    printf '%s' "$found"
+}
+
 # fresh_prefix DIR: DIR emptied, then DIR/prefix made and DIR/home its home.
 fresh_prefix() {
     local dir=$1
