@@ -18,11 +18,7 @@ packages=$(realpath "$1")
 scratch "$2"
 trap stop_all EXIT
 
-installer=$(one_package "$packages" exe) || exit 1
-version=${installer##*/geocalc-}
-version=${version%-win64.exe}
-zip=$packages/geocalc-$version-win64.zip
-name="Геодезический калькулятор"
+installer_in "$packages" || exit 1
 key=$user_key
 traverse=$(printf '4623630,0 8622929,2\r\n4623241,9 8622007,6\r\n')
 

@@ -25,8 +25,7 @@ command -v import >/dev/null || {
 }
 trap stop_all EXIT
 
-installer=$(one_package "$packages" exe) || exit 1
-name="Геодезический калькулятор"
+installer_in "$packages" || exit 1
 setup="Установка $name"
 removal="Удаление $name"
 

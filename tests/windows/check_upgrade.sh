@@ -21,11 +21,7 @@ packages=$(realpath "$3")
 scratch "$4"
 trap stop_all EXIT
 
-installer=$(one_package "$packages" exe) || exit 1
-version=${installer##*/geocalc-}
-version=${version%-win64.exe}
-zip=$packages/geocalc-$version-win64.zip
-name="Геодезический калькулятор"
+installer_in "$packages" || exit 1
 
 mkdir -p "$work/extra"
 echo "only in 0.0-1" >"$work/extra/notes.txt"

@@ -35,6 +35,16 @@ one_package() {
     printf '%s' "$found"
 }
 
+# installer_in PACKAGES: the installer there as `installer`, its `version`
+# and the `zip` of that version beside it; the program's name as `name`.
+installer_in() {
+    installer=$(one_package "$1" exe) || return 1
+    version=${installer##*/geocalc-}
+    version=${version%-win64.exe}
+    zip=$1/geocalc-$version-win64.zip
+    name="Геодезический калькулятор"
+}
+
 # fresh_prefix DIR: DIR emptied, then DIR/prefix made and DIR/home its home.
 fresh_prefix() {
     local dir=$1
