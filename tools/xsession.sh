@@ -71,7 +71,14 @@ start_program() {
 }
 
 window() {
-    timeout "$wait_for" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+    local id="" start=$SECONDS
+    while [ -z "$id" ] && [ $((SECONDS - start)) -lt "$wait_for" ]; do
+        # A window that goes while xdotool walks the tree fails the search
+        # with BadWindow (Wine makes and drops some at start): search again.
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || id=""
+        [ -n "$id" ] || sleep 0.2
+    done
+    echo "$id"
 }
 
 click() {
