@@ -8,7 +8,7 @@
 # (the system's apt sources are never edited), cross-built with Debian's
 # mingw-w64 (x86_64, posix threads) as shared Release libraries with only what
 # the program and its tests use, and installed into
-#   $GEOCALC_WINQT_CACHE/<Qt version>-<hash of this script and the toolchain>
+#   $GEOCALC_WINQT_CACHE/qt-<Qt version>-<hash of what shapes the build>
 # (default /var/cache/geocalc-winqt), outside any clone, so that a second run
 # takes a moment. The first build takes about 50 minutes on 2 cores; its log
 # is build.log in that folder. Only the folder's name goes to standard output.
@@ -23,7 +23,38 @@ toolchain=$repo/cmake/mingw-w64.cmake
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${host_version%%+*}
 upstream=${upstream%%-*}
-key=$(cat "$0" "$toolchain" | sha256sum | cut -c1-12)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+features=(
+    # What neither the program nor its tests use.
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
+    -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_pkg_config=OFF
+    # The windows platform plugin needs the DirectWrite font database; 1.1 fails to build.
+    -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF
+    # The repacked source has no wintab.h.
+    -DFEATURE_tabletevent=OFF
+    # Qt's own copies of the third-party libraries: mingw has none of them.
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_png=ON
+)
+options=(
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    "${features[@]}"
+)
+# The cache is keyed on what shapes the build: the Qt source's version, the
+# configure options, the toolchain file's settings and the compilers; not on
+# this script's comments or layout.
+key=$({
+    echo "$host_version"
+    printf '%s\n' "${options[@]}"
+    grep -v '^[[:space:]]*\(#\|$\)' "$toolchain"
+    x86_64-w64-mingw32-g++-posix --version | head -n 1
+} | sha256sum | cut -c1-12)
 cache=${GEOCALC_WINQT_CACHE:-/var/cache/geocalc-winqt}
 dest=$cache/qt-$upstream-$key
 mkdir -p "$cache"
@@ -70,29 +101,9 @@ esac
 
 # The installed qt.toolchain.cmake loads this file by its absolute path.
 cp "$toolchain" "$dest/mingw-w64.cmake"
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-features=(
-    # What neither the program nor its tests use.
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
-    -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
-    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
-    -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF
-    -DFEATURE_jpeg=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_pkg_config=OFF
-    # The windows platform plugin needs the DirectWrite font database; 1.1 fails to build.
-    -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF
-    # The repacked source has no wintab.h.
-    -DFEATURE_tabletevent=OFF
-    # Qt's own copies of the third-party libraries: mingw has none of them.
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON -DFEATURE_png=ON
-)
 cmake -G Ninja -S "$source_dir" -B "$dest/build" \
-    -DCMAKE_TOOLCHAIN_FILE="$dest/mingw-w64.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dest/prefix" -DBUILD_SHARED_LIBS=ON \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    "${features[@]}" >>"$log" 2>&1 || {
+    -DCMAKE_TOOLCHAIN_FILE="$dest/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$dest/prefix" \
+    "${options[@]}" >>"$log" 2>&1 || {
     tail -n 30 "$log" >&2
     exit 1
 }
