@@ -59,7 +59,8 @@ cache=${GEOCALC_WINQT_CACHE:-/var/cache/geocalc-winqt}
 dest=$cache/qt-$upstream-$key
 mkdir -p "$cache"
 
-exec 9>"$cache/.lock"
+# One lock per build, so that two Qt versions build side by side.
+exec 9>"$dest.lock"
 flock 9
 if [ -f "$dest/done" ]; then
     echo "$dest"
