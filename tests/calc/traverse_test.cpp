@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -98,6 +99,34 @@ TEST(TraverseLeg, FirstForm) {
         EXPECT_EQ(FormatFixed(leg.x), c.shownX);
         EXPECT_EQ(FormatFixed(leg.y), c.shownY);
         EXPECT_EQ(FormatFixed(leg.Tn), c.shownTn);
+    }
+}
+
+// The first form takes the tie direction from the arcsine alone, so a tie
+// point south of the start point turns the whole traverse. Entered mirrored
+// through the start point, with 180 added to the angle, a south tie point
+// gives the true leg: the mirrored point lies north, its direction is the
+// tie direction less 180. A north tie point entered so is turned instead.
+TEST(TraverseLeg, TiePointMirroredThroughTheStartPointWithHalfTurnAdded) {
+    const double A = 100, S = 1000, kRad = std::numbers::pi / 180;
+    for (int tie = -85; tie <= 265; tie += 5) {
+        SCOPED_TRACE(tie);
+        if (tie == 90) continue; // due east and due west are the arcsine's own
+        const double Xnp = Xn + 700 * std::cos(tie * kRad), Ynp = Yn + 700 * std::sin(tie * kRad);
+        // The true leg, independent of the arcsine.
+        const double Tn = std::atan2(Ynp - Yn, Xnp - Xn) / kRad + A;
+        const double x = Xn + S * std::cos(Tn * kRad), y = Yn + S * std::sin(Tn * kRad);
+
+        const TraverseLeg direct = ComputeTraverseLeg(Xn, Yn, Xnp, Ynp, A, S);
+        const TraverseLeg mirrored =
+            ComputeTraverseLeg(Xn, Yn, 2 * Xn - Xnp, 2 * Yn - Ynp, A + 180, S);
+        const bool south = tie > 90;
+        const TraverseLeg& right = south ? mirrored : direct;
+        const TraverseLeg& wrong = south ? direct : mirrored;
+        EXPECT_NEAR(right.x, x, 1e-6);
+        EXPECT_NEAR(right.y, y, 1e-6);
+        EXPECT_NEAR(std::remainder(right.Tn - Tn, 360), 0, 1e-9);
+        EXPECT_GT(std::hypot(wrong.x - x, wrong.y - y), 100);
     }
 }
 

@@ -1,9 +1,12 @@
 #include "forms/app_fixture.h"
 
+#include "calc/numtext.h"
 #include "platform/image.h"
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +90,54 @@ TEST_F(Lineya, Calculations) {
     };
     // clang-format on
     ExpectPressCases(Form4->Button1, ResultLabels(), cases);
+}
+
+// Where point 2 is not south of point 1, the first row meets both distances
+// and lies on the right of 1 -> 2, and the second row misses; the point on
+// the left is had with every y entered with its sign changed.
+TEST_F(Lineya, FirstRowMeetsBothDistancesOnTheRight) {
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2, s1, s2;
+    } cases[] = {
+        {"initial values", 4850000, 8448000, 4850000, 8444000, 5700, 4000},
+        {"north-east", 0, 0, 4, 3, 5, 5},
+        {"north-west, unequal", 1000, 2600, 1800, 2000, 700, 600},
+        {"due north", 5000, 7000, 5900, 7000, 600, 500},
+    };
+    const auto number = [](double v) {
+        std::string text = std::to_string(v);
+        std::replace(text.begin(), text.end(), '.', ',');
+        return QString::fromStdString(text);
+    };
+    // Positive on the right of 1 -> 2: x up, y to the right.
+    const auto side = [](const Case& c, double x, double y) {
+        return (y - c.y1) * (c.x2 - c.x1) - (x - c.x1) * (c.y2 - c.y1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(mirrored ? "y entered as -y" : "as they are");
+            const double sign = mirrored ? -1 : 1;
+            Type(Form4->Edit1, number(c.x1));
+            Type(Form4->Edit2, number(sign * c.y1));
+            Type(Form4->Edit3, number(c.s1));
+            Type(Form4->Edit4, number(c.x2));
+            Type(Form4->Edit5, number(sign * c.y2));
+            Type(Form4->Edit6, number(c.s2));
+            Click(Form4->Button1);
+            ASSERT_TRUE(errors.empty());
+            const double x = ParseReal(Text(Form4->Label4));
+            const double y = sign * ParseReal(Text(Form4->Label5));
+            EXPECT_NEAR(std::hypot(x - c.x1, y - c.y1), c.s1, 0.1);
+            EXPECT_NEAR(std::hypot(x - c.x2, y - c.y2), c.s2, 0.1);
+            EXPECT_EQ(side(c, x, y) > 0, !mirrored);
+            const double x10 = ParseReal(Text(Form4->Label6));
+            const double y10 = sign * ParseReal(Text(Form4->Label7));
+            EXPECT_NEAR(std::hypot(x10 - c.x2, y10 - c.y2), c.s2, 0.1);
+            EXPECT_GT(std::abs(std::hypot(x10 - c.x1, y10 - c.y1) - c.s1), 1);
+        }
+    }
 }
 
 TEST_F(Lineya, FirstBadFieldInReadingOrderIsNamed) {

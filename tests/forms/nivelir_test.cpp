@@ -171,6 +171,56 @@ TEST_F(Nivelir, TwoWorkedPresses) {
     EXPECT_EQ(Log(), Concat({{kHeader}, Station1(), Station2()}));
 }
 
+// Nothing converts units and the mean is a whole number: readings, and the
+// height with them, work in millimetres only. A staff of red zero 4787 beside
+// one of 4687 moves the mean by 50 until 100 is taken off its red readings,
+// which then give the first row.
+TEST_F(Nivelir, MillimetresAndTheStaffPair) {
+    struct Case {
+        const char* name;
+        StationReadings readings;
+        const char* Otm;
+        const char* Pr;
+        const char* Otm_new;
+    } cases[] = {
+        // clang-format off
+        {"millimetres", kWorked, "145597", "472", "146069"},
+        {"metres: the mean rounds to 0", {"1,352", "6,036", "0,878", "5,565"}, "145,597", "0", "145,597"},
+        {"fore staff of 4787", {"1352", "6036", "878", "5665"}, "145597", "422", "146019"},
+        {"back staff of 4787", {"1352", "6136", "878", "5565"}, "145597", "522", "146119"},
+        // clang-format on
+    };
+    const auto text = [](std::string_view t) {
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Type(Form6->Edit1, text(c.readings.Hz_ch));
+        Type(Form6->Edit2, text(c.readings.Hz_kr));
+        Type(Form6->Edit3, text(c.readings.Hp_ch));
+        Type(Form6->Edit4, text(c.readings.Hp_kr));
+        Type(Form6->Edit6, c.Otm);
+        Click(Form6->Button1);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(Text(Form6->Edit5), c.Pr);
+        EXPECT_EQ(Text(Form6->Edit6), c.Otm_new);
+    }
+}
+
+// Two stations from a start height in millimetres: the heights are heights.
+TEST_F(Nivelir, TwoPressesFromAHeightInMillimetres) {
+    Type(Form6->Edit6, "145597");
+    Click(Form6->Button1);
+    Click(Form6->Button1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Fields(), (std::vector<std::string>{"1352", "6036", "878", "5565", "472", "146541"}));
+    EXPECT_EQ(Log(), Concat({{kHeader},
+                             Station(1, kWorked, "145597", "146069"),
+                             Station(2, kWorked, "146069", "146541")}));
+    EXPECT_EQ(LastLines(8)[0], std::string(13, ' ') + "1     1352" + std::string(13, ' ') +
+                                   "474,0" + std::string(11, ' ') + "145597,0");
+}
+
 TEST_F(Nivelir, ReadingsAreLoggedAsTyped) {
     struct Case {
         const char* name;

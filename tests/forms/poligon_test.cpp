@@ -1,5 +1,7 @@
 #include "forms/app_fixture.h"
 
+#include "calc/numtext.h"
+#include "calc/traverse.h"
 #include "platform/image.h"
 #include "support/scratch.h"
 
@@ -146,6 +148,112 @@ TEST_F(Poligon, FirstPressVariants) {
         Press();
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+// The first leg's direction comes from the arcsine of the tie point's y
+// difference, which is the tie direction only for a tie point not south of
+// the start point. A south one, entered mirrored through the start point
+// (2 Xn - Xnp; 2 Yn - Ynp) with 180 added to the tie angle, gives the true
+// traverse; a north one entered so does not.
+TEST_F(Poligon, SouthTiePointEnteredMirroredWithHalfTurnAdded) {
+    struct Case {
+        const char* name;
+        const char *Xnp, *Ynp, *A;
+        Lists shown; // after the first leg and one more of 45 and 1000
+    } cases[] = {
+        // clang-format off
+        {"north tie point, as it is", "4624395,3", "8622924,7", "45",
+         {{"4623630,0", "4623241,9"}, {"8622929,2", "8622007,6"}, {"112,2", "247,2"}}},
+        // The same orientation from the opposite ray, its angle 180 more; also
+        // the north tie point mirrored with 180 added.
+        {"south tie point, as it is: wrong", "4623619,1", "8621081,5", "225",
+         {{"4623081,1", "4623469,2"}, {"8622380,3", "8621458,7"}, {"157,8", "292,8"}}},
+        {"south tie point mirrored, 180 added", "4624395,3", "8622924,7", "405",
+         {{"4623630,0", "4623241,9"}, {"8622929,2", "8622007,6"}, {"472,2", "607,2"}}},
+        // The true points from the tie direction by atan2, 130.35534, plus 100.
+        {"south-east tie point, as it is: wrong", "4623500,0", "8622600,0", "100",
+         {{"4623144,3", "4623397,1"}, {"8622508,5", "8621541,0"}, {"149,6", "284,6"}}},
+        {"south-east tie point mirrored, 180 added", "4624514,4", "8621406,2", "280",
+         {{"4623369,2", "4624364,8"}, {"8621233,1", "8621326,4"}, {"230,4", "365,4"}}},
+        {"south-east tie point mirrored, 180 taken off", "4624514,4", "8621406,2", "-80",
+         {{"4623369,2", "4624364,8"}, {"8621233,1", "8621326,4"}, {"-129,6", "5,4"}}},
+        // clang-format on
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) Restart();
+        first = false;
+        Type(Form5->Edit3, c.Xnp);
+        Type(Form5->Edit4, c.Ynp);
+        Type(Form5->Edit5, c.A);
+        Press();
+        Type(Form5->Edit5, "45");
+        Press();
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(Shown(), c.shown);
+    }
+}
+
+// A right tie angle beta is entered as 360 - beta: the first angle is the
+// left one.
+TEST_F(Poligon, RightTieAngleEnteredAs360Less) {
+    Type(Form5->Edit5, "315");
+    Press();
+    EXPECT_EQ(Shown(), (Lists{{"4624933,3"}, {"8622380,3"}, {"382,2"}}));
+    Restart();
+    Type(Form5->Edit5, "45");
+    Press();
+    EXPECT_EQ(Shown(), (Lists{{"4623630,0"}, {"8622929,2"}, {"112,2"}}));
+    EXPECT_TRUE(errors.empty());
+}
+
+// Each leg starts from the point rounded to one decimal of the unit, so in
+// metres the points drift from the unrounded traverse by centimetres; in
+// centimetres they keep to a millimetre.
+TEST_F(Poligon, CentimetresKeepTheRoundingToAMillimetre) {
+    const double Xn = 4624007.2, Yn = 8622003.1;
+    TraverseLeg exact = ComputeTraverseLeg(Xn, Yn, 4624395.3, 8622924.7, 45, 1000);
+    std::vector<TraverseLeg> legs = {exact};
+    for (int k = 1; k < 3; ++k)
+        legs.push_back(exact = ComputeTraverseLeg(exact.Tn, exact.x, exact.y, 45, 1000));
+
+    struct Case {
+        const char* name;
+        double unit; // in metres
+        const char *Xn, *Yn, *Xnp, *Ynp, *S;
+        double off; // the largest difference allowed, metres
+        double offAtLeast;
+    } cases[] = {
+        // clang-format off
+        {"metres", 1, "4624007,2", "8622003,1", "4624395,3", "8622924,7", "1000", 0.07, 0.05},
+        {"centimetres", 0.01, "462400720", "862200310", "462439530", "862292470", "100000", 0.002, 0},
+        // clang-format on
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) Restart();
+        first = false;
+        Type(Form5->Edit1, c.Xn);
+        Type(Form5->Edit2, c.Yn);
+        Type(Form5->Edit3, c.Xnp);
+        Type(Form5->Edit4, c.Ynp);
+        Type(Form5->Edit6, c.S);
+        for (int k = 0; k < 3; ++k) Press();
+        ASSERT_TRUE(errors.empty());
+        const Lists shown = Shown();
+        ASSERT_EQ(shown.x.size(), 3u);
+        double largest = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k + 1);
+            const double dx = ParseReal(shown.x[k]) * c.unit - legs[k].x;
+            const double dy = ParseReal(shown.y[k]) * c.unit - legs[k].y;
+            EXPECT_LE(std::hypot(dx, dy), c.off);
+            largest = std::max(largest, std::hypot(dx, dy));
+        }
+        EXPECT_GE(largest, c.offAtLeast);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "forms/app_fixture.h"
 
+#include "calc/numtext.h"
 #include "platform/image.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,10 +69,45 @@ TEST_F(Pryamaya, Calculations) {
         {"equilateral base", {{Form2->Edit1, "0"}, {Form2->Edit2, "0"}, {Form2->Edit3, "0"}, {Form2->Edit4, "100"}, {Form2->Edit7, "60"}, {Form2->Edit8, "60"}}, {"86,6", "50,0"}},
         {"zero angle", {{Form2->Edit7, "0"}}, {"NAN", "NAN", "7017303,5", "8519254,9"}},
         {"opposite angles", {{Form2->Edit8, "-33,4747"}}, {"-INF", "-INF", "7017303,5", "8519254,9"}},
+        {"opposite angles, the other way round", {{Form2->Edit7, "-33,4747"}, {Form2->Edit8, "33,4747"}}, {"-INF", "INF"}},
+        {"angles of opposite sign, not opposite", {{Form2->Edit8, "-39,4425"}}, {"6993948,9", "8509384,0"}},
+        {"angles adding up to 180", {{Form2->Edit8, "146,5253"}}, {"-8,754009761E18", "-5,836509536E18"}},
+        {"33 47 47 in decimal degrees", {{Form2->Edit7, "33,7964"}}, {"7017297,8", "8524974,3"}},
         {"spaces around", {{Form2->Edit7, "  33,4747  "}}, {"7017303,5", "8524955,1"}},
     };
     // clang-format on
     ExpectPressCases(Form2->Button1, ResultLabels(), cases);
+}
+
+// A P on the right of 1 -> 2 is had by numbering the base the other way, its
+// ends and their angles swapped: the mirror image in the base of the P that
+// the same angles give on the left.
+TEST_F(Pryamaya, BaseNumberedTheOtherWayGivesThePointOnTheRight) {
+    Click(Form2->Button1);
+    const double xl = ParseReal(Text(Form2->Label9)), yl = ParseReal(Text(Form2->Label10));
+    Type(Form2->Edit1, "7018153,7");
+    Type(Form2->Edit2, "8522105,0");
+    Type(Form2->Edit3, "7020153,8");
+    Type(Form2->Edit4, "8526855,4");
+    Type(Form2->Edit7, "39,4425");
+    Type(Form2->Edit8, "33,4747");
+    Click(Form2->Button1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(Results()[0], "7020786,4");
+    EXPECT_EQ(Results()[1], "8523488,6");
+    const double xr = ParseReal(Text(Form2->Label9)), yr = ParseReal(Text(Form2->Label10));
+    // A mirror image in the base: as far from each end of it, on its other side.
+    struct End {
+        double x, y;
+    } ends[] = {{7020153.8, 8526855.4}, {7018153.7, 8522105.0}};
+    for (const End& e : ends) {
+        EXPECT_NEAR(std::hypot(xl - e.x, yl - e.y), std::hypot(xr - e.x, yr - e.y), 0.1);
+    }
+    const auto side = [&](double x, double y) {
+        return (ends[1].x - ends[0].x) * (y - ends[0].y) -
+               (ends[1].y - ends[0].y) * (x - ends[0].x);
+    };
+    EXPECT_LT(side(xl, yl) * side(xr, yr), 0);
 }
 
 TEST_F(Pryamaya, BadFieldOfTheFirstBaseChangesNoLabel) {
