@@ -79,35 +79,46 @@ TEST_F(Pryamaya, Calculations) {
     ExpectPressCases(Form2->Button1, ResultLabels(), cases);
 }
 
-// A P on the right of 1 -> 2 is had by numbering the base the other way, its
-// ends and their angles swapped: the mirror image in the base of the P that
-// the same angles give on the left.
-TEST_F(Pryamaya, BaseNumberedTheOtherWayGivesThePointOnTheRight) {
+// A P on the right of the bases is had by numbering the points the other way,
+// 3, 2, 1, with the angles b4, b3, b2, b1: each row is then the mirror image
+// in its base of the P that the same angles give on the left.
+TEST_F(Pryamaya, PointsNumberedTheOtherWayGiveThePointOnTheRight) {
+    struct Point {
+        double x, y;
+    };
+    const auto shown = [this](int row) {
+        return Point{ParseReal(Results()[2 * row]), ParseReal(Results()[2 * row + 1])};
+    };
+    const Point p1{7020153.8, 8526855.4}, p2{7018153.7, 8522105.0}, p3{7020153.8, 8517354.6};
     Click(Form2->Button1);
-    const double xl = ParseReal(Text(Form2->Label9)), yl = ParseReal(Text(Form2->Label10));
-    Type(Form2->Edit1, "7018153,7");
-    Type(Form2->Edit2, "8522105,0");
-    Type(Form2->Edit3, "7020153,8");
-    Type(Form2->Edit4, "8526855,4");
-    Type(Form2->Edit7, "39,4425");
-    Type(Form2->Edit8, "33,4747");
+    const Point left[] = {shown(0), shown(1)};
+
+    const std::pair<QLineEdit*, const char*> reversed[] = {
+        {Form2->Edit1, "7020153,8"}, {Form2->Edit2, "8517354,6"}, {Form2->Edit5, "7020153,8"},
+        {Form2->Edit6, "8526855,4"}, {Form2->Edit7, "33,4747"},   {Form2->Edit8, "39,4425"},
+        {Form2->Edit9, "39,4425"},   {Form2->Edit10, "33,4747"},
+    };
+    for (auto& [edit, text] : reversed) Type(edit, text);
     Click(Form2->Button1);
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(Results()[0], "7020786,4");
-    EXPECT_EQ(Results()[1], "8523488,6");
-    const double xr = ParseReal(Text(Form2->Label9)), yr = ParseReal(Text(Form2->Label10));
-    // A mirror image in the base: as far from each end of it, on its other side.
-    struct End {
-        double x, y;
-    } ends[] = {{7020153.8, 8526855.4}, {7018153.7, 8522105.0}};
-    for (const End& e : ends) {
-        EXPECT_NEAR(std::hypot(xl - e.x, yl - e.y), std::hypot(xr - e.x, yr - e.y), 0.1);
-    }
-    const auto side = [&](double x, double y) {
-        return (ends[1].x - ends[0].x) * (y - ends[0].y) -
-               (ends[1].y - ends[0].y) * (x - ends[0].x);
+    EXPECT_EQ(Results(),
+              (std::vector<std::string>{"7020786,4", "8520721,4", "7020786,4", "8523488,6"}));
+
+    // Row 1 now lies on base 3-2, row 2 on base 2-1.
+    struct Mirror {
+        Point left, right, a, b;
+    } mirrors[] = {{left[1], shown(0), p2, p3}, {left[0], shown(1), p1, p2}};
+    const auto side = [](const Point& a, const Point& b, const Point& p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     };
-    EXPECT_LT(side(xl, yl) * side(xr, yr), 0);
+    for (const Mirror& m : mirrors) {
+        // A mirror image in the base: as far from each end of it, on its other side.
+        for (const Point& end : {m.a, m.b}) {
+            EXPECT_NEAR(std::hypot(m.left.x - end.x, m.left.y - end.y),
+                        std::hypot(m.right.x - end.x, m.right.y - end.y), 0.1);
+        }
+        EXPECT_LT(side(m.a, m.b, m.left) * side(m.a, m.b, m.right), 0);
+    }
 }
 
 TEST_F(Pryamaya, BadFieldOfTheFirstBaseChangesNoLabel) {
