@@ -3,11 +3,14 @@
 // ReplaceFileW over an existing file or MoveFileExW for a new one.
 #include "fileio/writer_system.h"
 
+#include "fileio/path.h"
+
 #include <windows.h>
 
 #include <bcrypt.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 namespace writer {
@@ -57,11 +60,7 @@ Error Open(const std::string& path, DWORD disposition, DWORD attributes, Sharing
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-} // namespace
-
-const Error kInvalidPath = ERROR_INVALID_NAME;
-
-Error Handle::CloseValue(std::intptr_t value) {
+Error Close(std::intptr_t value) {
     return CloseHandle(reinterpret_cast<HANDLE>(value)) ? 0 : LastError();
 }
 
@@ -79,13 +78,9 @@ Place Split(const std::string& target) {
 // A name within 255 units, and the temporary file's path within the
 // longest path the system takes where the folder's path leaves room.
 std::size_t NameRoom(const Place& place) {
-    std::size_t folderUnits = 0;
-    for (const char c : place.folder) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) folderUnits += byte >= 0xF0 ? 2 : 1;
-    }
-    constexpr std::size_t kMaxPath = MAX_PATH - 1;
-    return std::min<std::size_t>(255, folderUnits < kMaxPath ? kMaxPath - folderUnits : 0);
+    const std::size_t folderUnits = Utf16Length(place.folder);
+    return std::min<std::size_t>(255,
+                                 folderUnits < MaxPathLength ? MaxPathLength - folderUnits : 0);
 }
 
 bool SystemRandom(unsigned char* bytes, std::size_t size) {
@@ -101,9 +96,6 @@ std::uint64_t ProcessId() { return GetCurrentProcessId(); }
 Error OpenExisting(const std::string& path, Sharing sharing, Handle& file) {
     return Open(path, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, sharing, file);
 }
-
-// A missing folder is ERROR_PATH_NOT_FOUND, and fails the save.
-bool IsMissing(Error error) { return error == ERROR_FILE_NOT_FOUND; }
 
 Error Inspect(const Handle& file, Existing& existing) {
     const DWORD type = GetFileType(Native(file));
@@ -132,9 +124,6 @@ Error CreateNew(const Folder& folder, const std::string& name, const Existing* e
     return Open(folder.path + name, CREATE_NEW, attributes ? attributes : FILE_ATTRIBUTE_NORMAL,
                 sharing, file);
 }
-
-bool IsTaken(Error error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
-bool IsDiskFull(Error error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
 void Remove(const Folder& folder, const std::string& name) {
     std::wstring wide;
@@ -178,13 +167,6 @@ Error Commit(const Folder& folder, const std::string& temporary, const std::stri
     return error;
 }
 
-// No permission to replace the file, or another program holds it open
-// without letting it be deleted: both leave the old file as it was.
-bool IsCommitRefused(Error error) {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
-}
-
 // MoveFileExW wrote the move through; ReplaceFileW offers no such choice.
 Error CloseFolder(Folder&) { return 0; }
 
@@ -196,6 +178,58 @@ Error OpenInPlace(const std::string& path, Sharing sharing, Handle& file) {
 }
 
 Error PrepareInPlace(const Handle&) { return 0; }
+
+Clock::time_point Now() { return Clock::now(); }
+void Pause(Clock::duration pause) {
+    Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(pause).count()));
+}
+
+} // namespace
+
+const Error kInvalidPath = ERROR_INVALID_NAME;
+
+const System& SystemCalls() {
+    static const System calls = {
+        .finalTarget = FinalTarget,
+        .split = Split,
+        .nameRoom = NameRoom,
+        .systemRandom = SystemRandom,
+        .processId = ProcessId,
+        .openExisting = OpenExisting,
+        .inspect = Inspect,
+        .openFolder = OpenFolder,
+        .createNew = CreateNew,
+        .remove = Remove,
+        .keepOwnerAndMode = KeepOwnerAndMode,
+        .writeAll = WriteAll,
+        .sync = Sync,
+        .close = Close,
+        .commit = Commit,
+        .closeFolder = CloseFolder,
+        .openInPlace = OpenInPlace,
+        .prepareInPlace = PrepareInPlace,
+        .now = Now,
+        .sleep = Pause,
+    };
+    return calls;
+}
+
+// A missing folder is ERROR_PATH_NOT_FOUND, and fails the save.
+bool IsMissing(Error error) { return error == ERROR_FILE_NOT_FOUND; }
+bool IsTaken(Error error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+bool IsDiskFull(Error error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+// No permission to replace the file, or another program holds it open
+// without letting it be deleted: both leave the old file as it was.
+bool IsCommitRefused(Error error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// A scanner, an indexer or a cloud client that opened either file without
+// delete sharing shows as any of the three, access denied too (a delete
+// that is pending until their handle closes).
+bool IsCommitHeld(Error error) { return IsCommitRefused(error); }
 
 } // namespace writer
 
