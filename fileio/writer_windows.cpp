@@ -151,6 +151,17 @@ Error Sync(const Handle& file) {
     return FlushFileBuffers(Native(file)) ? 0 : LastError();
 }
 
+// Another program's handle that does not let the file be deleted refuses
+// this open with ERROR_SHARING_VIOLATION.
+Error Deletable(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
+    CloseHandle(file);
+    return 0;
+}
+
 Error Commit(const Folder& folder, const std::string& temporary, const std::string& name,
              bool existing) {
     std::wstring from, to;
@@ -158,6 +169,9 @@ Error Commit(const Folder& folder, const std::string& temporary, const std::stri
     if (const Error error = Wide(folder.path + name, to)) return error;
     if (!existing)
         return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
+    // Wine's ReplaceFileW leaves an empty "rf….tmp" beside a file it finds
+    // held: a hold is found first, without it.
+    if (const Error error = Deletable(to)) return error;
     if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) return 0;
     const Error error = LastError();
     // Without a backup name this one leaves the old file gone and the new one

@@ -6,6 +6,7 @@
 #include "fileio/coordinatefile.h"
 #include "fileio/logfile.h"
 #include "fileio/writer.h"
+#include "fileio/writer_system.h"
 
 #include "calc/failure.h"
 #include "support/savers.h"
@@ -14,7 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -92,18 +94,6 @@ TEST(WindowsSaves, ANewFileTakesThePlaceOfTheOldAndNothingIsLeftBeside) {
     }
 }
 
-// What a save leaves in a folder, but for the file that Wine's ReplaceFileW
-// moves a file held open aside to ("rf" and digits, ".tmp") and leaves there.
-Lines EntriesLeft(const std::string& dir) {
-    Lines entries = FolderEntries(dir);
-    std::erase_if(entries, [](const std::string& name) {
-        return name.size() > 6 && name.starts_with("rf") && name.ends_with(".tmp") &&
-               std::all_of(name.begin() + 2, name.end() - 4,
-                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    });
-    return entries;
-}
-
 TEST(WindowsSaves, EachFileHasItsOwnShareMode) {
     TempDir dir;
     const std::string path = dir / "1.txt";
@@ -130,7 +120,140 @@ TEST(WindowsSaves, EachFileHasItsOwnShareMode) {
         EXPECT_EQ(SaveBy(traverse, path, {"1 2"}), "");
         EXPECT_EQ(reader.Read(), traverse.bytes({"1 2"}));
     }
-    EXPECT_EQ(EntriesLeft(dir.Path()), Lines{"1.txt"});
+    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
+}
+
+// Another program, hold_file.exe from beside this one, that holds the file
+// for reading, without letting it be deleted, for `milliseconds` from the
+// moment Held() says so.
+class Holder {
+public:
+    Holder(const std::string& path, int milliseconds) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE write = nullptr;
+        if (!CreatePipe(&read_, &write, &inherit, 0)) return;
+        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+        wchar_t self[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+        const std::wstring helper =
+            std::filesystem::path(std::wstring(self, length)).replace_filename(L"hold_file.exe");
+        std::wstring command =
+            L"\"" + helper + L"\" \"" + Wide(path) + L"\" " + std::to_wstring(milliseconds);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = write;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &process_);
+        CloseHandle(write);
+        held_ = started_ && ReadAll(5) == "held\n";
+    }
+    ~Holder() { (void)Finish(); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+    bool Held() const { return held_; }
+    // What the holder read just before it let the file go, once it has ended.
+    std::string Finish() {
+        std::string bytes = ReadAll(1 << 16);
+        if (started_) {
+            WaitForSingleObject(process_.hProcess, 10000);
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+            started_ = false;
+        }
+        if (read_) CloseHandle(read_);
+        read_ = nullptr;
+        return bytes;
+    }
+
+private:
+    // Up to `most` bytes, until the holder stops writing.
+    std::string ReadAll(std::size_t most) {
+        std::string bytes;
+        char buffer[4096];
+        DWORD read = 0;
+        while (read_ && bytes.size() < most &&
+               ReadFile(read_, buffer, DWORD(std::min(sizeof buffer, most - bytes.size())), &read,
+                        nullptr) &&
+               read > 0)
+            bytes.append(buffer, read);
+        return bytes;
+    }
+
+    HANDLE read_ = nullptr;
+    PROCESS_INFORMATION process_{};
+    bool started_ = false, held_ = false;
+};
+
+// The file's identity on its volume: a replace gives the path another file.
+std::uint64_t FileId(const std::string& path) {
+    const HANDLE file =
+        CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known =
+        file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &information);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return known ? (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow
+                 : 0;
+}
+
+using std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A scanner that holds the file for a moment: the replace waits for it to
+// let go and then takes place, and until then the previous file is whole.
+// The log shares nothing, so a holder already there refuses it at once
+// (ReadOnlyOrHeldFilesAreRefusedAndKept); the traverse file shares reading.
+TEST(WindowsSaves, FileHeldForAMomentIsReplacedOnceLetGo) {
+    const Saver& traverse = kSavers[0];
+    TempDir dir;
+    const std::string path = dir / "1.txt";
+    const std::string old = "old content\r\n";
+    WriteBytes(path, old);
+    const std::uint64_t before = FileId(path);
+    ASSERT_NE(before, 0u);
+    Holder holder(path, 300);
+    ASSERT_TRUE(holder.Held());
+    const steady_clock::time_point start = steady_clock::now();
+    EXPECT_EQ(SaveBy(traverse, path), "");
+    const steady_clock::duration took = steady_clock::now() - start;
+    EXPECT_EQ(holder.Finish(), old);
+    EXPECT_EQ(ReadBytes(path), traverse.bytes(kRows));
+    EXPECT_NE(FileId(path), before);
+    // The replace was refused while the file was held, and waited for.
+    EXPECT_GE(took, 250ms);
+    EXPECT_LT(took, writer::kCommitPatience);
+    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
+}
+
+// A hold that outlasts the patience: the file is written in place under the
+// holder, as without the patience, and the save takes no more than the
+// patience beside the writing.
+TEST(WindowsSaves, HoldBeyondThePatienceIsWrittenInPlace) {
+    const Saver& traverse = kSavers[0];
+    TempDir dir;
+    const std::string path = dir / "1.txt";
+    WriteBytes(path, "old content\r\n");
+    const Lines rows(500, kRows[0]);
+    steady_clock::time_point start = steady_clock::now();
+    ASSERT_EQ(SaveBy(traverse, path, rows), "");
+    const steady_clock::duration unheld = steady_clock::now() - start;
+
+    const std::uint64_t before = FileId(path);
+    Holder holder(path, 2500);
+    ASSERT_TRUE(holder.Held());
+    start = steady_clock::now();
+    EXPECT_EQ(SaveBy(traverse, path), "");
+    const steady_clock::duration took = steady_clock::now() - start;
+    EXPECT_EQ(ReadBytes(path), traverse.bytes(kRows));
+    EXPECT_EQ(FileId(path), before);
+    EXPECT_GE(took, writer::kCommitPatience);
+    EXPECT_LE(took, writer::kCommitPatience + 2 * unheld + 200ms);
+    EXPECT_EQ(holder.Finish(), traverse.bytes(kRows));
+    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
 }
 
 TEST(WindowsSaves, ReadOnlyOrHeldFilesAreRefusedAndKept) {
