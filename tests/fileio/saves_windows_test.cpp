@@ -1,14 +1,15 @@
-// Both saves against real files on Windows: a failed save leaves the
-// previous file as it was with nothing beside it, a file's attributes
-// survive a save, the read-only attribute and another program's handle are
-// refused, the share modes are each file's own, paths cross as UTF-8, and
-// each save words every kind of failure by its own rule.
+// Both saves against real files on Windows: a file's attributes survive a
+// save, the read-only attribute and another program's handle are refused, a
+// brief hold is waited for, the share modes are each file's own, paths
+// cross as UTF-8 within the path limit; and what the shared cases
+// (saves_test.cpp) meet only here.
 #include "fileio/coordinatefile.h"
 #include "fileio/logfile.h"
 #include "fileio/writer.h"
 #include "fileio/writer_system.h"
 
 #include "calc/failure.h"
+#include "support/save_cases.h"
 #include "support/savers.h"
 #include "support/scratch.h"
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,94 @@ std::wstring Wide(const std::string& utf8) {
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), units);
     return wide;
 }
+
+} // namespace
+
+namespace saves {
+
+const SystemTexts& Texts() {
+    static const SystemTexts texts{
+        SystemErrorText(ERROR_PATH_NOT_FOUND), SystemErrorText(ERROR_PATH_NOT_FOUND),
+        SystemErrorText(ERROR_ACCESS_DENIED), SystemErrorText(ERROR_INVALID_NAME)};
+    return texts;
+}
+
+std::vector<FailureCase> SystemFailures(const TempDir& dir) {
+    const std::string badName = dir / "a<b>.txt";
+    const std::string notUtf8 = dir / "a\xFF.txt";
+    return {
+        {"character no name may hold",
+         badName,
+         {"I/O error 123", CannotCreate(badName, ERROR_INVALID_NAME)}},
+        {"path that is no UTF-8",
+         notUtf8,
+         {"I/O error 1113", CannotCreate(notUtf8, ERROR_NO_UNICODE_TRANSLATION)}},
+    };
+}
+
+const char* const kDiskFullShown = "I/O error 112";
+
+namespace {
+
+// The small drive that tests/fileio/full_disk.sh makes and names.
+class Drive : public SmallDisk {
+public:
+    explicit Drive(const char* drive) : root_(std::string(drive) + "\\") {}
+    ~Drive() override {
+        for (const std::string& name : FolderEntries(root_))
+            DeleteFileW(Wide(root_ + name).c_str());
+    }
+    std::string Root() const override { return root_; }
+    void FillUp(const std::string& name, int pagesLeft) override {
+        const HANDLE file = CreateFileW(Wide(root_ + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const std::string page(4096, 'f');
+        LONGLONG size = 0;
+        DWORD written = 0;
+        while (WriteFile(file, page.data(), DWORD(page.size()), &written, nullptr) && written > 0)
+            size += written;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+        if (pagesLeft > 0) {
+            LARGE_INTEGER end;
+            end.QuadPart = size - pagesLeft * LONGLONG(page.size());
+            EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        }
+        CloseHandle(file);
+    }
+    void UseUpFiles() override {
+        for (int k = 0;; ++k) {
+            const std::string path = root_ + "inode" + std::to_string(k);
+            const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE) {
+                EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+                return;
+            }
+            CloseHandle(file);
+        }
+    }
+
+private:
+    std::string root_;
+};
+
+} // namespace
+
+std::unique_ptr<SmallDisk> MakeSmallDisk(std::string& why) {
+    const char* drive = std::getenv("GEOCALC_FULL_DRIVE");
+    if (!drive) {
+        why = "GEOCALC_FULL_DRIVE names a small empty drive to fill";
+        return nullptr;
+    }
+    return std::make_unique<Drive>(drive);
+}
+
+} // namespace saves
+
+namespace {
+
+using namespace savers;
 
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()); }
 bool SetAttributes(const std::string& path, DWORD attributes) {
@@ -71,26 +161,16 @@ private:
     HANDLE handle_;
 };
 
-TEST(WindowsSaves, ANewFileTakesThePlaceOfTheOldAndNothingIsLeftBeside) {
+// A device is written, never replaced.
+TEST(WindowsSaves, DeviceIsWrittenNeverReplaced) {
     for (const Saver& s : kSavers) {
         SCOPED_TRACE(s.name);
         TempDir dir;
-        const std::string path = dir / "1.txt";
-        EXPECT_EQ(SaveBy(s, path), "");
-        EXPECT_EQ(ReadBytes(path), s.bytes(kRows));
-        WriteBytes(path, std::string(5000, 'z'));
-        EXPECT_EQ(SaveBy(s, path, {"1 2"}), "");
-        EXPECT_EQ(ReadBytes(path), s.bytes({"1 2"}));
-
-        // A bare name is a file in the current folder; a device is written,
-        // never replaced.
         const std::filesystem::path home = std::filesystem::current_path();
         std::filesystem::current_path(FsPath(dir.Path()));
-        EXPECT_EQ(SaveBy(s, "bare.txt"), "");
         EXPECT_EQ(SaveBy(s, "NUL"), "");
         std::filesystem::current_path(home);
-        EXPECT_EQ(ReadBytes(dir / "bare.txt"), s.bytes(kRows));
-        EXPECT_EQ(FolderEntries(dir.Path()), (Lines{"1.txt", "bare.txt"}));
+        EXPECT_EQ(FolderEntries(dir.Path()), Lines{});
     }
 }
 
@@ -286,53 +366,6 @@ TEST(WindowsSaves, ReadOnlyOrHeldFilesAreRefusedAndKept) {
     }
 }
 
-TEST(WindowsSaves, FailuresAreWordedByEachSaveAndTouchNothing) {
-    TempDir dir;
-    WriteBytes(dir / "plain.txt", "x");
-    std::filesystem::create_directory(FsPath(dir / "folder"));
-    const std::string missing = dir / "%s%d missing\\1.txt";
-    const std::string fileAsFolder = dir / "plain.txt\\1.txt";
-    const std::string folder = dir / "folder";
-    const std::string badName = dir / "a<b>.txt";
-    const std::string notUtf8 = dir / "a\xFF.txt";
-    // Cut at the NUL it would write "a".
-    const std::string nul = dir.Path() + std::string("\\a\0b", 4);
-    struct Case {
-        const char* name;
-        std::string path;
-        Shown shown;
-    } cases[] = {
-        {"missing folder",
-         missing,
-         {"Invalid file name - " + missing, CannotCreate(missing, ERROR_PATH_NOT_FOUND)}},
-        {"file as a folder",
-         fileAsFolder,
-         {"Invalid file name - " + fileAsFolder, CannotCreate(fileAsFolder, ERROR_PATH_NOT_FOUND)}},
-        {"folder in place of the file",
-         folder,
-         {"File access denied", CannotCreate(folder, ERROR_ACCESS_DENIED)}},
-        {"character no name may hold",
-         badName,
-         {"I/O error 123", CannotCreate(badName, ERROR_INVALID_NAME)}},
-        {"path that is no UTF-8",
-         notUtf8,
-         {"I/O error 1113", CannotCreate(notUtf8, ERROR_NO_UNICODE_TRANSLATION)}},
-        {"NUL in the path",
-         nul,
-         {"Invalid file name - " + nul, CannotCreate(nul, ERROR_INVALID_NAME)}},
-    };
-    const Lines entries = FolderEntries(dir.Path());
-    for (const Case& c : cases) {
-        for (const Saver& s : kSavers) {
-            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
-            EXPECT_EQ(SaveBy(s, c.path), c.shown.Of(s));
-        }
-    }
-    EXPECT_EQ(FolderEntries(dir.Path()), entries);
-    EXPECT_EQ(ReadBytes(dir / "plain.txt"), "x");
-    EXPECT_TRUE(std::filesystem::is_empty(FsPath(folder)));
-}
-
 // The log's system text: FormatMessageW's, in the system's language,
 // without the line break and the period that end it.
 TEST(WindowsSaves, SystemTextIsTheSystemsOwnWithoutItsPeriod) {
@@ -480,73 +513,6 @@ TEST(WindowsSaves, AttributesSurviveASave) {
         EXPECT_EQ(Attributes(dir / "new.txt") & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
                   0u);
         EXPECT_EQ(FolderEntries(dir.Path()), (Lines{"1.txt", "new.txt"}));
-    }
-}
-
-// Fills the drive of `path` with that file, but for `pagesLeft` pages.
-void FillUp(const std::string& path, int pagesLeft) {
-    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    const std::string page(4096, 'f');
-    LONGLONG size = 0;
-    DWORD written = 0;
-    while (WriteFile(file, page.data(), DWORD(page.size()), &written, nullptr) && written > 0)
-        size += written;
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
-    if (pagesLeft > 0) {
-        LARGE_INTEGER end;
-        end.QuadPart = size - pagesLeft * LONGLONG(page.size());
-        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
-    }
-    CloseHandle(file);
-}
-
-// Takes every file the drive has left with empty files.
-void UseUpFiles(const std::string& folder) {
-    for (int k = 0;; ++k) {
-        const std::string path = folder + "inode" + std::to_string(k);
-        const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
-            return;
-        }
-        CloseHandle(file);
-    }
-}
-
-// On a small drive that tests/fileio/full_disk.sh makes and names.
-TEST(WindowsSaves, FullDiskKeepsThePreviousFile) {
-    const char* drive = std::getenv("GEOCALC_FULL_DRIVE");
-    if (!drive) GTEST_SKIP() << "GEOCALC_FULL_DRIVE names a small empty drive to fill";
-    const std::string root = std::string(drive) + "\\";
-    ASSERT_EQ(FolderEntries(root), Lines{});
-    // A file saved earlier, then a longer traverse or log than the disk holds.
-    const std::string old = std::string(598, 'o') + "\r\n";
-    const Lines longer(500, "4623630,0 8622929,2");
-    struct Case {
-        const char* name;
-        int pagesLeft; // -1: every file taken instead
-    } cases[] = {{"no page left", 0}, {"one page left", 1}, {"no file left to create", -1}};
-    for (const Case& c : cases) {
-        for (const Saver& s : kSavers) {
-            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
-            const std::string path = root + "1.txt";
-            WriteBytes(path, old);
-            if (c.pagesLeft >= 0)
-                FillUp(root + "filler", c.pagesLeft);
-            else
-                UseUpFiles(root);
-            ASSERT_GT(s.bytes(longer).size(), 4096u);
-            const Lines entries = FolderEntries(root);
-            EXPECT_EQ(SaveBy(s, path, longer),
-                      (Shown{"I/O error 112", "Stream write error"}.Of(s)));
-            EXPECT_EQ(ReadBytes(path), old);
-            EXPECT_EQ(FolderEntries(root), entries);
-            for (const std::string& name : FolderEntries(root))
-                DeleteFileW(Wide(root + name).c_str());
-        }
     }
 }
 
