@@ -10,6 +10,7 @@
 #include "support/save_cases.h"
 #include "support/savers.h"
 #include "support/scratch.h"
+#include "support/scratch_posix.h"
 
 #include <gtest/gtest.h>
 
