@@ -12,6 +12,32 @@
 
 namespace writer {
 
+const System& SystemCalls() {
+    static const System calls = {
+        .finalTarget = os::FinalTarget,
+        .split = os::Split,
+        .nameRoom = os::NameRoom,
+        .systemRandom = os::SystemRandom,
+        .processId = os::ProcessId,
+        .openExisting = os::OpenExisting,
+        .inspect = os::Inspect,
+        .openFolder = os::OpenFolder,
+        .createNew = os::CreateNew,
+        .remove = os::Remove,
+        .keepOwnerAndMode = os::KeepOwnerAndMode,
+        .writeAll = os::WriteAll,
+        .sync = os::Sync,
+        .close = os::Close,
+        .commit = os::Commit,
+        .closeFolder = os::CloseFolder,
+        .openInPlace = os::OpenInPlace,
+        .prepareInPlace = os::PrepareInPlace,
+        .now = os::Now,
+        .sleep = os::Sleep,
+    };
+    return calls;
+}
+
 System& Calls() {
     static System calls = SystemCalls();
     return calls;

@@ -28,6 +28,10 @@ Error OpenRetrying(const char* path, int flags, Handle& file) {
     return 0;
 }
 
+} // namespace
+
+namespace os {
+
 // Linux releases the descriptor even when close says EINTR, and nothing is
 // lost then.
 Error Close(std::intptr_t value) {
@@ -166,35 +170,9 @@ Error PrepareInPlace(const Handle& file) {
 Clock::time_point Now() { return Clock::now(); }
 void Sleep(Clock::duration pause) { std::this_thread::sleep_for(pause); }
 
-} // namespace
+} // namespace os
 
 const Error kInvalidPath = EINVAL;
-
-const System& SystemCalls() {
-    static const System calls = {
-        .finalTarget = FinalTarget,
-        .split = Split,
-        .nameRoom = NameRoom,
-        .systemRandom = SystemRandom,
-        .processId = ProcessId,
-        .openExisting = OpenExisting,
-        .inspect = Inspect,
-        .openFolder = OpenFolder,
-        .createNew = CreateNew,
-        .remove = Remove,
-        .keepOwnerAndMode = KeepOwnerAndMode,
-        .writeAll = WriteAll,
-        .sync = Sync,
-        .close = Close,
-        .commit = Commit,
-        .closeFolder = CloseFolder,
-        .openInPlace = OpenInPlace,
-        .prepareInPlace = PrepareInPlace,
-        .now = Now,
-        .sleep = Sleep,
-    };
-    return calls;
-}
 
 bool IsMissing(Error error) { return error == ENOENT; }
 bool IsTaken(Error error) { return error == EEXIST; }

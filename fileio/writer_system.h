@@ -1,6 +1,7 @@
-// The system calls under the writer's plan (writer.cpp), one table filled in
-// writer_posix.cpp and one in writer_windows.cpp. The plan makes every call
-// through Calls(), so that a test can put its own in place of any of them.
+// The system calls under the writer's plan (writer.cpp), one set in
+// writer_posix.cpp and one in writer_windows.cpp, gathered in one table. The
+// plan makes every call through Calls(), so that a test can put its own in
+// place of any of them.
 // Paths are UTF-8; errors are errno, or GetLastError() on Windows, and 0
 // means done.
 #pragma once
@@ -109,7 +110,34 @@ struct System {
     void (*sleep)(Clock::duration pause);
 };
 
-// The system's own calls.
+// The system's own calls, one for each of System's, in writer_posix.cpp or
+// writer_windows.cpp.
+namespace os {
+std::string FinalTarget(std::string path);
+Place Split(const std::string& target);
+std::size_t NameRoom(const Place& place);
+bool SystemRandom(unsigned char* bytes, std::size_t size);
+std::uint64_t ProcessId();
+Error OpenExisting(const std::string& path, Sharing sharing, Handle& file);
+Error Inspect(const Handle& file, Existing& existing);
+bool OpenFolder(const std::string& path, Folder& folder);
+Error CreateNew(const Folder& folder, const std::string& name, const Existing* existing,
+                Sharing sharing, Handle& file);
+void Remove(const Folder& folder, const std::string& name);
+Error KeepOwnerAndMode(const Handle& file, const Existing& existing);
+Error WriteAll(const Handle& file, std::string_view bytes);
+Error Sync(const Handle& file);
+Error Close(std::intptr_t handle);
+Error Commit(const Folder& folder, const std::string& temporary, const std::string& name,
+             bool existing);
+Error CloseFolder(Folder& folder);
+Error OpenInPlace(const std::string& path, Sharing sharing, Handle& file);
+Error PrepareInPlace(const Handle& file);
+Clock::time_point Now();
+void Sleep(Clock::duration pause);
+} // namespace os
+
+// The table of the system's own calls.
 const System& SystemCalls();
 // The calls the writer makes: the system's own unless a test put others in.
 System& Calls();

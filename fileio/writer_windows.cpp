@@ -60,6 +60,21 @@ Error Open(const std::string& path, DWORD disposition, DWORD attributes, Sharing
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Another program's handle that does not let the file be deleted refuses
+// this open with ERROR_SHARING_VIOLATION.
+Error Deletable(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
+    CloseHandle(file);
+    return 0;
+}
+
+} // namespace
+
+namespace os {
+
 Error Close(std::intptr_t value) {
     return CloseHandle(reinterpret_cast<HANDLE>(value)) ? 0 : LastError();
 }
@@ -151,17 +166,6 @@ Error Sync(const Handle& file) {
     return FlushFileBuffers(Native(file)) ? 0 : LastError();
 }
 
-// Another program's handle that does not let the file be deleted refuses
-// this open with ERROR_SHARING_VIOLATION.
-Error Deletable(const std::wstring& path) {
-    const HANDLE file =
-        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return LastError();
-    CloseHandle(file);
-    return 0;
-}
-
 Error Commit(const Folder& folder, const std::string& temporary, const std::string& name,
              bool existing) {
     std::wstring from, to;
@@ -194,39 +198,13 @@ Error OpenInPlace(const std::string& path, Sharing sharing, Handle& file) {
 Error PrepareInPlace(const Handle&) { return 0; }
 
 Clock::time_point Now() { return Clock::now(); }
-void Pause(Clock::duration pause) {
-    Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(pause).count()));
+void Sleep(Clock::duration pause) {
+    ::Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(pause).count()));
 }
 
-} // namespace
+} // namespace os
 
 const Error kInvalidPath = ERROR_INVALID_NAME;
-
-const System& SystemCalls() {
-    static const System calls = {
-        .finalTarget = FinalTarget,
-        .split = Split,
-        .nameRoom = NameRoom,
-        .systemRandom = SystemRandom,
-        .processId = ProcessId,
-        .openExisting = OpenExisting,
-        .inspect = Inspect,
-        .openFolder = OpenFolder,
-        .createNew = CreateNew,
-        .remove = Remove,
-        .keepOwnerAndMode = KeepOwnerAndMode,
-        .writeAll = WriteAll,
-        .sync = Sync,
-        .close = Close,
-        .commit = Commit,
-        .closeFolder = CloseFolder,
-        .openInPlace = OpenInPlace,
-        .prepareInPlace = PrepareInPlace,
-        .now = Now,
-        .sleep = Pause,
-    };
-    return calls;
-}
 
 // A missing folder is ERROR_PATH_NOT_FOUND, and fails the save.
 bool IsMissing(Error error) { return error == ERROR_FILE_NOT_FOUND; }
