@@ -64,6 +64,7 @@ struct Folder {
 
 using Clock = std::chrono::steady_clock;
 
+// The calls the plan makes, one entry for each.
 struct System {
     // The file that `path` ends at through any chain of symbolic links.
     std::string (*finalTarget)(std::string path);
