@@ -296,7 +296,7 @@ TEST(WindowsSaves, FileHeldForAMomentIsReplacedOnceLetGo) {
     const std::uint64_t before = FileId(path);
     ASSERT_NE(before, 0u);
     Holder holder(path, 300);
-    ASSERT_TRUE(holder.Held());
+    ASSERT_TRUE(holder.Held()) << "hold_file.exe, beside the tests, holds the file";
     const steady_clock::time_point start = steady_clock::now();
     EXPECT_EQ(SaveBy(traverse, path), "");
     const steady_clock::duration took = steady_clock::now() - start;
@@ -324,7 +324,7 @@ TEST(WindowsSaves, HoldBeyondThePatienceIsWrittenInPlace) {
 
     const std::uint64_t before = FileId(path);
     Holder holder(path, 2500);
-    ASSERT_TRUE(holder.Held());
+    ASSERT_TRUE(holder.Held()) << "hold_file.exe, beside the tests, holds the file";
     start = steady_clock::now();
     EXPECT_EQ(SaveBy(traverse, path), "");
     const steady_clock::duration took = steady_clock::now() - start;
