@@ -171,18 +171,23 @@ Error Commit(const Folder& folder, const std::string& temporary, const std::stri
     std::wstring from, to;
     if (const Error error = Wide(folder.path + temporary, from)) return error;
     if (const Error error = Wide(folder.path + name, to)) return error;
-    if (!existing)
-        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
-    // Wine's ReplaceFileW leaves an empty "rf….tmp" beside a file it finds
-    // held: a hold is found first, without it.
-    if (const Error error = Deletable(to)) return error;
-    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) return 0;
-    const Error error = LastError();
-    // Without a backup name this one leaves the old file gone and the new one
-    // under its temporary name: it still goes into place.
-    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT)
-        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
-    return error;
+    if (existing) {
+        // Wine's ReplaceFileW leaves an empty "rf….tmp" beside a file it
+        // finds held: a hold on either file is found first, without it.
+        if (const Error error = Deletable(from)) return error;
+        const Error error = Deletable(to);
+        // Gone, as an earlier try that ended in ERROR_UNABLE_TO_MOVE_REPLACEMENT
+        // leaves it: the new file is moved into its place.
+        if (error && error != ERROR_FILE_NOT_FOUND) return error;
+        if (!error) {
+            if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) return 0;
+            const Error replace = LastError();
+            // Without a backup name this one leaves the old file gone and the
+            // new one under its temporary name: it still goes into place.
+            if (replace != ERROR_UNABLE_TO_MOVE_REPLACEMENT) return replace;
+        }
+    }
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
 }
 
 // MoveFileExW wrote the move through; ReplaceFileW offers no such choice.
