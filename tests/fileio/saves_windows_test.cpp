@@ -9,6 +9,7 @@
 #include "fileio/writer_system.h"
 
 #include "calc/failure.h"
+#include "support/fake_system.h"
 #include "support/save_cases.h"
 #include "support/savers.h"
 #include "support/scratch.h"
@@ -307,6 +308,36 @@ TEST(WindowsSaves, FileHeldForAMomentIsReplacedOnceLetGo) {
     EXPECT_GE(took, 250ms);
     EXPECT_LT(took, writer::kCommitPatience);
     EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
+}
+
+// A scanner that opens the file just written, as they do on a real Windows
+// machine: the replace waits for it too, for both saves, since the holder
+// comes after the save has closed the file.
+TEST(WindowsSaves, NewFileHeldForAMomentGoesIntoPlaceOnceLetGo) {
+    for (const Saver& s : kSavers) {
+        SCOPED_TRACE(s.name);
+        TempDir dir;
+        const std::string path = dir / "1.txt";
+        WriteBytes(path, "old content\r\n");
+        const std::uint64_t before = FileId(path);
+        // The system's own calls and clock; it only says when the file is closed.
+        fake::System system(fake::Time::Real);
+        std::unique_ptr<Holder> holder;
+        system.WhenTemporaryClosed([&](const std::string& folder, const std::string& name) {
+            holder = std::make_unique<Holder>(folder + name, 300);
+        });
+        const steady_clock::time_point start = steady_clock::now();
+        EXPECT_EQ(SaveBy(s, path), "");
+        const steady_clock::duration took = steady_clock::now() - start;
+        ASSERT_TRUE(holder && holder->Held()) << "hold_file.exe, beside the tests, holds the file";
+        EXPECT_EQ(holder->Finish(), s.bytes(kRows));
+        EXPECT_EQ(ReadBytes(path), s.bytes(kRows));
+        EXPECT_NE(FileId(path), before);
+        EXPECT_EQ(system.Reached(fake::Step::OpenInPlace), 0);
+        EXPECT_GE(took, 250ms);
+        EXPECT_LT(took, writer::kCommitPatience);
+        EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
+    }
 }
 
 // A hold that outlasts the patience: the file is written in place under the

@@ -1,7 +1,8 @@
 // A writer system for the plan's tests: every call goes to the system's own
 // on real files, except the calls of one step chosen to fail, which answer
 // with a chosen error and do nothing. Its clock only moves when the plan
-// sleeps, so a test of the commit's retries does not wait.
+// sleeps, so a test of the commit's retries does not wait; or it keeps the
+// system's clock, for a test of what another program does meanwhile.
 #pragma once
 
 #include "fileio/writer_system.h"
@@ -9,8 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fake {
@@ -55,9 +58,11 @@ inline const char* Name(Step step) {
 
 inline constexpr int kAlways = -1;
 
+enum class Time { Fake, Real };
+
 class System {
 public:
-    System() : saved_(writer::Calls()) {
+    explicit System(Time time = Time::Fake) : saved_(writer::Calls()) {
         current_ = this;
         writer::System& calls = writer::Calls();
         calls.openExisting = [](const std::string& path, Sharing sharing, writer::Handle& file) {
@@ -77,7 +82,11 @@ public:
                              writer::Handle& file) {
             if (const Error error = Current().Fails(Step::CreateTemporary)) return error;
             const Error error = Real().createNew(folder, name, existing, sharing, file);
-            if (!error) Current().temporary_ = file.value();
+            if (!error) {
+                Current().temporary_ = file.value();
+                Current().temporaryFolder_ = folder.path;
+                Current().temporaryName_ = name;
+            }
             return error;
         };
         calls.keepOwnerAndMode = [](const writer::Handle& file, const writer::Existing& existing) {
@@ -102,6 +111,8 @@ public:
             // Refused or not, the handle is let go.
             const Error real = Real().close(handle);
             if (temporary) {
+                if (Current().closed_)
+                    Current().closed_(Current().temporaryFolder_, Current().temporaryName_);
                 if (const Error error = Current().Fails(Step::Close)) return error;
             }
             return real;
@@ -121,6 +132,7 @@ public:
             if (const Error error = Current().Fails(Step::OpenInPlace)) return error;
             return Real().openInPlace(path, sharing, file);
         };
+        if (time == Time::Real) return;
         calls.now = [] { return Current().now_; };
         calls.sleep = [](Clock::duration pause) {
             Current().pauses_.push_back(pause);
@@ -138,12 +150,19 @@ public:
     // of them with kAlways.
     void Refuse(Step step, Error error, int times = kAlways) { refusals_[step] = {error, times}; }
 
+    // Called once the temporary file is written and closed, with its folder
+    // (as the system's calls reach it) and its name.
+    void WhenTemporaryClosed(
+        std::function<void(const std::string& folder, const std::string& name)> closed) {
+        closed_ = std::move(closed);
+    }
+
     // How often the plan reached `step`, refused or not.
     int Reached(Step step) const {
         const auto found = reached_.find(step);
         return found == reached_.end() ? 0 : found->second;
     }
-    // The plan's pauses, in order.
+    // The plan's pauses, in order (with Time::Fake).
     const std::vector<Clock::duration>& Pauses() const { return pauses_; }
     Clock::duration Slept() const { return now_ - Clock::time_point(); }
 
@@ -173,6 +192,8 @@ private:
     std::map<Step, Refusal> refusals_;
     std::map<Step, int> reached_;
     std::intptr_t temporary_ = writer::Handle::kNone;
+    std::string temporaryFolder_, temporaryName_;
+    std::function<void(const std::string&, const std::string&)> closed_;
     Clock::time_point now_{};
     std::vector<Clock::duration> pauses_;
 };
