@@ -51,19 +51,7 @@ TEST(Encoding, MissingCharactersAndBadSequencesBecomeOneQuestionMarkEach) {
          "b?c"},
         {"euro and emoji in KOI8-R", "a€b😀c", "KOI8-R", "a?b?c"},
         {"emoji in ASCII", "😀😀", "ASCII", "??"},
-        {"stray byte",
-         "a\xFF"
-         "b",
-         "CP1251", "a?b"},
-        {"cut sequence before ASCII", "\xE2\x82z", "CP1251", "?z"},
         {"cut sequence at the end", "a\xD0", "UTF-8", "a?"},
-        {"no-break space kept",
-         "1\xC2\xA0"
-         "2",
-         "CP1251",
-         "1\xA0"
-         "2"},
-        {"embedded NUL kept", std::string("a\0b", 3), "CP1251", std::string("a\0b", 3)},
         {"empty", "", "KOI8-R", ""},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,35 @@ namespace {
 
 using namespace encodings;
 
+// What iconv and the code page's conversion make alike: one "?" for a stray
+// byte or a cut sequence (on Windows for the U+FFFD it becomes first, which
+// the code page lacks), and the rest as it is.
+TEST(Encoding, Cp1251OnEverySystem) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"stray byte",
+         "a\xFF"
+         "b",
+         "CP1251", "a?b"},
+        {"cut sequence before ASCII", "\xE2\x82z", "CP1251", "?z"},
+        {"no-break space kept",
+         "1\xC2\xA0"
+         "2",
+         "CP1251",
+         "1\xA0"
+         "2"},
+        {"embedded NUL kept", std::string("a\0b", 3), "CP1251", std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConvertFromUtf8(c.text, c.encoding), c.bytes);
+    }
+}
+
 // ASCII is skipped in blocks: a stray byte is found wherever a block puts it.
 TEST(Encoding, StrayByteAtEveryOffsetOfTheBlocks) {
     for (std::size_t at = 0; at < 70; ++at) {

@@ -58,19 +58,6 @@ TEST(Encoding, CodePageSubstitutesWhatItLacks) {
         {"euro in CP1252", "a€b", "CP1252",
          "a\x80"
          "b"},
-        // U+FFFD first, which the code page lacks.
-        {"stray byte",
-         "a\xFF"
-         "b",
-         "CP1251", "a?b"},
-        {"cut sequence before ASCII", "\xE2\x82z", "CP1251", "?z"},
-        {"no-break space kept",
-         "1\xC2\xA0"
-         "2",
-         "CP1251",
-         "1\xA0"
-         "2"},
-        {"embedded NUL kept", std::string("a\0b", 3), "CP1251", std::string("a\0b", 3)},
         {"empty", "", "CP20866", ""},
     };
     for (const Case& c : cases) {
