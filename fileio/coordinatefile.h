@@ -2,7 +2,8 @@
 // with the run-time library's I/O error messages.
 #pragma once
 
-#include <cstddef>
+#include "fileio/path.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,6 @@
 // one holding a NUL, is refused as an invalid file name before the file is
 // touched.
 void WriteCoordinateFile(const std::string& path, const std::vector<std::string>& lines);
-
-// The longest path that is handed to the operating system, in UTF-16 units.
-inline constexpr std::size_t MaxPathLength = 259;
-std::size_t Utf16Length(std::string_view utf8);
 
 // The I/O error message for an operating-system error (errno, or
 // GetLastError() on Windows); `path` stands in the message of code 3.

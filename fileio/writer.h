@@ -38,7 +38,9 @@ enum class Sharing {
 // of an existing file are kept, and on Windows its attributes. Where the
 // folder takes no new file (no permission, a read-only file system) the file
 // is rewritten in place; so is a target that is not a regular file (a
-// device, a FIFO with a reader). A FIFO without a reader fails at once.
+// device, a FIFO with a reader), and, after about a second of tries, a file
+// that another program holds so that it cannot be replaced (Windows). A FIFO
+// without a reader fails at once.
 [[nodiscard]] WriteError ReplaceFile(const std::string& path, std::string_view bytes,
                                      Sharing sharing);
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <thread>
 
 namespace writer {
 
@@ -29,11 +30,11 @@ Error OpenRetrying(const char* path, int flags, Handle& file) {
 
 } // namespace
 
-const Error kInvalidPath = EINVAL;
+namespace os {
 
 // Linux releases the descriptor even when close says EINTR, and nothing is
 // lost then.
-Error Handle::CloseValue(std::intptr_t value) {
+Error Close(std::intptr_t value) {
     return ::close(static_cast<int>(value)) != 0 && errno != EINTR ? errno : 0;
 }
 
@@ -78,8 +79,6 @@ Error OpenExisting(const std::string& path, Sharing, Handle& file) {
     return OpenRetrying(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC, file);
 }
 
-bool IsMissing(Error error) { return error == ENOENT; }
-
 Error Inspect(const Handle& file, Existing& existing) {
     struct stat st {};
     if (::fstat(Fd(file), &st) != 0) return errno;
@@ -109,9 +108,6 @@ Error CreateNew(const Folder& folder, const std::string& name, const Existing* e
     file = Handle(fd);
     return 0;
 }
-
-bool IsTaken(Error error) { return error == EEXIST; }
-bool IsDiskFull(Error error) { return error == ENOSPC || error == EDQUOT; }
 
 void Remove(const Folder& folder, const std::string& name) {
     ::unlinkat(Fd(folder.handle), name.c_str(), 0);
@@ -153,12 +149,6 @@ Error Commit(const Folder& folder, const std::string& temporary, const std::stri
     return ::renameat(fd, temporary.c_str(), fd, name.c_str()) != 0 ? errno : 0;
 }
 
-// A folder that lets nobody but the owner replace the file (sticky), or a
-// file mounted there.
-bool IsCommitRefused(Error error) {
-    return error == EPERM || error == EACCES || error == EBUSY || error == EXDEV;
-}
-
 // The rename itself reaches the disk.
 Error CloseFolder(Folder& folder) {
     if (const Error error = Sync(folder.handle)) return error;
@@ -176,6 +166,26 @@ Error PrepareInPlace(const Handle& file) {
     if (flags == -1 || ::fcntl(Fd(file), F_SETFL, flags & ~O_NONBLOCK) == -1) return errno;
     return 0;
 }
+
+Clock::time_point Now() { return Clock::now(); }
+void Sleep(Clock::duration pause) { std::this_thread::sleep_for(pause); }
+
+} // namespace os
+
+const Error kInvalidPath = EINVAL;
+
+bool IsMissing(Error error) { return error == ENOENT; }
+bool IsTaken(Error error) { return error == EEXIST; }
+bool IsDiskFull(Error error) { return error == ENOSPC || error == EDQUOT; }
+
+// A folder that lets nobody but the owner replace the file (sticky), or a
+// file mounted there.
+bool IsCommitRefused(Error error) {
+    return error == EPERM || error == EACCES || error == EBUSY || error == EXDEV;
+}
+
+// An open file never stops a rename here: each refusal stands.
+bool IsCommitHeld(Error) { return false; }
 
 } // namespace writer
 

@@ -3,11 +3,14 @@
 // ReplaceFileW over an existing file or MoveFileExW for a new one.
 #include "fileio/writer_system.h"
 
+#include "fileio/path.h"
+
 #include <windows.h>
 
 #include <bcrypt.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 namespace writer {
@@ -57,11 +60,22 @@ Error Open(const std::string& path, DWORD disposition, DWORD attributes, Sharing
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Another program's handle that does not let the file be deleted refuses
+// this open with ERROR_SHARING_VIOLATION.
+Error Deletable(const std::wstring& path) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
+    CloseHandle(file);
+    return 0;
+}
+
 } // namespace
 
-const Error kInvalidPath = ERROR_INVALID_NAME;
+namespace os {
 
-Error Handle::CloseValue(std::intptr_t value) {
+Error Close(std::intptr_t value) {
     return CloseHandle(reinterpret_cast<HANDLE>(value)) ? 0 : LastError();
 }
 
@@ -79,13 +93,9 @@ Place Split(const std::string& target) {
 // A name within 255 units, and the temporary file's path within the
 // longest path the system takes where the folder's path leaves room.
 std::size_t NameRoom(const Place& place) {
-    std::size_t folderUnits = 0;
-    for (const char c : place.folder) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) folderUnits += byte >= 0xF0 ? 2 : 1;
-    }
-    constexpr std::size_t kMaxPath = MAX_PATH - 1;
-    return std::min<std::size_t>(255, folderUnits < kMaxPath ? kMaxPath - folderUnits : 0);
+    const std::size_t folderUnits = Utf16Length(place.folder);
+    return std::min<std::size_t>(255,
+                                 folderUnits < MaxPathLength ? MaxPathLength - folderUnits : 0);
 }
 
 bool SystemRandom(unsigned char* bytes, std::size_t size) {
@@ -101,9 +111,6 @@ std::uint64_t ProcessId() { return GetCurrentProcessId(); }
 Error OpenExisting(const std::string& path, Sharing sharing, Handle& file) {
     return Open(path, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, sharing, file);
 }
-
-// A missing folder is ERROR_PATH_NOT_FOUND, and fails the save.
-bool IsMissing(Error error) { return error == ERROR_FILE_NOT_FOUND; }
 
 Error Inspect(const Handle& file, Existing& existing) {
     const DWORD type = GetFileType(Native(file));
@@ -132,9 +139,6 @@ Error CreateNew(const Folder& folder, const std::string& name, const Existing* e
     return Open(folder.path + name, CREATE_NEW, attributes ? attributes : FILE_ATTRIBUTE_NORMAL,
                 sharing, file);
 }
-
-bool IsTaken(Error error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
-bool IsDiskFull(Error error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
 
 void Remove(const Folder& folder, const std::string& name) {
     std::wstring wide;
@@ -167,22 +171,23 @@ Error Commit(const Folder& folder, const std::string& temporary, const std::stri
     std::wstring from, to;
     if (const Error error = Wide(folder.path + temporary, from)) return error;
     if (const Error error = Wide(folder.path + name, to)) return error;
-    if (!existing)
-        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
-    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) return 0;
-    const Error error = LastError();
-    // Without a backup name this one leaves the old file gone and the new one
-    // under its temporary name: it still goes into place.
-    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT)
-        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
-    return error;
-}
-
-// No permission to replace the file, or another program holds it open
-// without letting it be deleted: both leave the old file as it was.
-bool IsCommitRefused(Error error) {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
-           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+    if (existing) {
+        // Wine's ReplaceFileW leaves an empty "rf….tmp" beside a file it
+        // finds held: a hold on either file is found first, without it.
+        if (const Error error = Deletable(from)) return error;
+        const Error error = Deletable(to);
+        // Gone, as an earlier try that ended in ERROR_UNABLE_TO_MOVE_REPLACEMENT
+        // leaves it: the new file is moved into its place.
+        if (error && error != ERROR_FILE_NOT_FOUND) return error;
+        if (!error) {
+            if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) return 0;
+            const Error replace = LastError();
+            // Without a backup name this one leaves the old file gone and the
+            // new one under its temporary name: it still goes into place.
+            if (replace != ERROR_UNABLE_TO_MOVE_REPLACEMENT) return replace;
+        }
+    }
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : LastError();
 }
 
 // MoveFileExW wrote the move through; ReplaceFileW offers no such choice.
@@ -196,6 +201,32 @@ Error OpenInPlace(const std::string& path, Sharing sharing, Handle& file) {
 }
 
 Error PrepareInPlace(const Handle&) { return 0; }
+
+Clock::time_point Now() { return Clock::now(); }
+void Sleep(Clock::duration pause) {
+    ::Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(pause).count()));
+}
+
+} // namespace os
+
+const Error kInvalidPath = ERROR_INVALID_NAME;
+
+// A missing folder is ERROR_PATH_NOT_FOUND, and fails the save.
+bool IsMissing(Error error) { return error == ERROR_FILE_NOT_FOUND; }
+bool IsTaken(Error error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+bool IsDiskFull(Error error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+// No permission to replace the file, or another program holds it open
+// without letting it be deleted: both leave the old file as it was.
+bool IsCommitRefused(Error error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// A scanner, an indexer or a cloud client that opened either file without
+// delete sharing shows as any of the three, access denied too (a delete
+// that is pending until their handle closes).
+bool IsCommitHeld(Error error) { return IsCommitRefused(error); }
 
 } // namespace writer
 

@@ -1,9 +1,8 @@
-// Both saves against real files: a failed save leaves the previous file as
-// it was with nothing beside it, links, permission bits and owners survive
-// a save, devices and FIFOs are written in place and never hang, and each
-// save words every kind of failure by its own rule.
-#include "fileio/coordinatefile.h"
-#include "fileio/logfile.h"
+// Both saves against real files, the same cases on every system: a new file
+// takes the place of the old with nothing left beside it, each save words
+// every kind of failure by its own rule and touches nothing, and a full disk
+// keeps the previous file.
+#include "support/save_cases.h"
 
 #include "calc/failure.h"
 #include "support/savers.h"
@@ -11,32 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace savers;
+using namespace saves;
 
-std::string CannotCreate(const std::string& path, const char* reason) {
+std::string CannotCreate(const std::string& path, const std::string& reason) {
     return "Cannot create file \"" + path + "\". " + reason;
-}
-
-struct stat Stat(const std::string& path, bool followLink = true) {
-    struct stat st {};
-    EXPECT_EQ(followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st), 0) << path;
-    return st;
 }
 
 TEST(Saves, ANewFileTakesThePlaceOfTheOldAndNothingIsLeftBeside) {
@@ -46,26 +30,13 @@ TEST(Saves, ANewFileTakesThePlaceOfTheOldAndNothingIsLeftBeside) {
         const std::string path = dir / "1.txt";
         EXPECT_EQ(SaveBy(s, path), "");
         EXPECT_EQ(ReadBytes(path), s.bytes(kRows));
-
-        // A reader of the old file still reads it whole: it was replaced,
-        // not written over.
-        const std::string old(5000, 'z');
-        WriteBytes(path, old);
-        const ino_t oldInode = Stat(path).st_ino;
-        const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(reader, 0);
+        WriteBytes(path, std::string(5000, 'z'));
         EXPECT_EQ(SaveBy(s, path, {"1 2"}), "");
         EXPECT_EQ(ReadBytes(path), s.bytes({"1 2"}));
-        EXPECT_NE(Stat(path).st_ino, oldInode);
-        std::string kept(old.size() + 1, '\0');
-        EXPECT_EQ(::pread(reader, kept.data(), kept.size(), 0), ssize_t(old.size()));
-        kept.resize(old.size());
-        EXPECT_EQ(kept, old);
-        ::close(reader);
 
         // A bare name is a file in the current folder.
         const std::filesystem::path home = std::filesystem::current_path();
-        std::filesystem::current_path(dir.Path());
+        std::filesystem::current_path(FsPath(dir.Path()));
         EXPECT_EQ(SaveBy(s, "bare.txt"), "");
         std::filesystem::current_path(home);
         EXPECT_EQ(ReadBytes(dir / "bare.txt"), s.bytes(kRows));
@@ -76,288 +47,39 @@ TEST(Saves, ANewFileTakesThePlaceOfTheOldAndNothingIsLeftBeside) {
 TEST(Saves, FailuresAreWordedByEachSaveAndTouchNothing) {
     TempDir dir;
     WriteBytes(dir / "plain.txt", "x");
-    std::filesystem::create_directory(dir / "folder");
-    // 200 Cyrillic letters: within 259 characters, but 400 bytes for one name.
-    std::string longName;
-    for (int k = 0; k < 200; ++k) longName += "ж";
-    const std::string missing = dir / "%s%d missing/1.txt";
-    const std::string fileAsFolder = dir / "plain.txt/1.txt";
-    const std::string tooLong = dir / longName;
+    std::filesystem::create_directory(FsPath(dir / "folder"));
+    const std::string sep(1, TempDir::kSeparator);
+    const std::string missing = dir / ("%s%d missing" + sep + "1.txt");
+    const std::string fileAsFolder = dir / ("plain.txt" + sep + "1.txt");
     const std::string folder = dir / "folder";
     // Cut at the NUL it would write "a".
-    const std::string nul = dir.Path() + std::string("/a\0b", 4);
-    const std::string kernel = "/proc/sys/kernel/ostype";
-    struct Case {
-        const char* name;
-        std::string path;
-        Shown shown;
-    } cases[] = {
+    const std::string nul = dir.Path() + sep + std::string("a\0b", 3);
+    const SystemTexts& texts = Texts();
+    std::vector<FailureCase> cases = {
         {"missing folder",
          missing,
-         {"Invalid file name - " + missing, CannotCreate(missing, "No such file or directory")}},
+         {"Invalid file name - " + missing, CannotCreate(missing, texts.missingFolder)}},
         {"file as a folder",
          fileAsFolder,
-         {"Invalid file name - " + fileAsFolder, CannotCreate(fileAsFolder, "Not a directory")}},
-        {"name too long",
-         tooLong,
-         {"Invalid file name - " + tooLong, CannotCreate(tooLong, "File name too long")}},
+         {"Invalid file name - " + fileAsFolder, CannotCreate(fileAsFolder, texts.notAFolder)}},
         {"folder in place of the file",
          folder,
-         {"File access denied", CannotCreate(folder, "Is a directory")}},
+         {"File access denied", CannotCreate(folder, texts.isAFolder)}},
         {"NUL in the path",
          nul,
-         {"Invalid file name - " + nul, CannotCreate(nul, "Invalid argument")}},
-        {"refused by the system",
-         kernel,
-         {"File access denied", CannotCreate(kernel, "Permission denied")}},
-        {"full device", "/dev/full", {"Disk full", "Stream write error"}},
-        {"device error", "/proc/version", {"I/O error 5", "Stream write error"}},
+         {"Invalid file name - " + nul, CannotCreate(nul, texts.invalidPath)}},
     };
+    for (FailureCase& c : SystemFailures(dir)) cases.push_back(std::move(c));
     const Lines entries = FolderEntries(dir.Path());
-    for (const Case& c : cases) {
+    for (const FailureCase& c : cases) {
         for (const Saver& s : kSavers) {
-            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
+            SCOPED_TRACE(c.name + ", " + s.name);
             EXPECT_EQ(SaveBy(s, c.path), c.shown.Of(s));
         }
     }
     EXPECT_EQ(FolderEntries(dir.Path()), entries);
     EXPECT_EQ(ReadBytes(dir / "plain.txt"), "x");
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
-}
-
-TEST(Saves, DevicesAreWrittenNeverReplaced) {
-    for (const Saver& s : kSavers) {
-        SCOPED_TRACE(s.name);
-        // A device that cannot sync is no failure in itself.
-        EXPECT_EQ(SaveBy(s, "/dev/null"), "");
-        EXPECT_TRUE(S_ISCHR(Stat("/dev/null").st_mode));
-        EXPECT_NE(SaveBy(s, "/dev/full"), "");
-        EXPECT_TRUE(S_ISCHR(Stat("/dev/full").st_mode));
-    }
-}
-
-// The save's message. A save that waits for a reader is let go after a few
-// seconds by one that opens the FIFO, and fails the test.
-std::string SaveWithoutWaiting(const Saver& s, const std::string& fifo) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool done = false, waited = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (changed.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) return;
-        waited = true;
-        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        changed.wait(lock, [&] { return done; });
-        ::close(reader);
-    });
-    const std::string message = SaveBy(s, fifo);
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-    }
-    changed.notify_all();
-    watchdog.join();
-    EXPECT_FALSE(waited) << "the save waited for a reader";
-    return message;
-}
-
-TEST(Saves, FifoWithoutReaderFailsAtOnce) {
-    for (const Saver& s : kSavers) {
-        SCOPED_TRACE(s.name);
-        TempDir dir;
-        const std::string fifo = dir / "fifo";
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        const Shown shown{"I/O error 6", CannotCreate(fifo, "No such device or address")};
-        EXPECT_EQ(SaveWithoutWaiting(s, fifo), shown.Of(s));
-        EXPECT_TRUE(S_ISFIFO(Stat(fifo).st_mode));
-        EXPECT_EQ(FolderEntries(dir.Path()), Lines{"fifo"});
-    }
-}
-
-TEST(Saves, FifoWithReaderGetsTheBytes) {
-    for (const Saver& s : kSavers) {
-        SCOPED_TRACE(s.name);
-        TempDir dir;
-        const std::string fifo = dir / "fifo";
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(reader, 0);
-        EXPECT_EQ(SaveWithoutWaiting(s, fifo), "");
-        std::string got(4096, '\0');
-        const ssize_t n = ::read(reader, got.data(), got.size());
-        got.resize(n > 0 ? std::size_t(n) : 0);
-        EXPECT_EQ(got, s.bytes(kRows));
-        ::close(reader);
-        EXPECT_TRUE(S_ISFIFO(Stat(fifo).st_mode));
-        EXPECT_EQ(FolderEntries(dir.Path()), Lines{"fifo"});
-    }
-}
-
-std::string LinkText(const std::string& link) {
-    std::error_code error;
-    return std::filesystem::read_symlink(link, error).string();
-}
-
-TEST(Saves, ALinkStaysALinkAndTheFileItEndsAtIsReplaced) {
-    for (const Saver& s : kSavers) {
-        SCOPED_TRACE(s.name);
-        TempDir dir;
-        const std::string links = dir / "links", data = dir / "data";
-        std::filesystem::create_directory(links);
-        std::filesystem::create_directory(data);
-        const std::string target = data + "/target.txt";
-        ASSERT_EQ(::symlink("../data/target.txt", (links + "/relative").c_str()), 0);
-        ASSERT_EQ(::symlink(target.c_str(), (links + "/absolute").c_str()), 0);
-        ASSERT_EQ(::symlink("relative", (links + "/chain").c_str()), 0);
-        ASSERT_EQ(::symlink("../data/missing.txt", (links + "/dangling").c_str()), 0);
-        struct Case {
-            const char* name;
-            std::string link, target;
-        } cases[] = {
-            {"relative link into another folder", links + "/relative", target},
-            {"absolute link", links + "/absolute", target},
-            {"chain of links", links + "/chain", target},
-            {"link to a missing file", links + "/dangling", data + "/missing.txt"},
-        };
-        // The links' folder takes no new file: the file is replaced from its own.
-        ASSERT_EQ(::chmod(links.c_str(), 0555), 0);
-        PermissionBitsApply bits;
-        ASSERT_TRUE(bits.ok());
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            WriteBytes(target, "old content");
-            const ino_t oldInode = Stat(target).st_ino;
-            const std::string linkText = LinkText(c.link);
-            EXPECT_EQ(SaveBy(s, c.link), "");
-            EXPECT_TRUE(S_ISLNK(Stat(c.link, false).st_mode));
-            EXPECT_EQ(LinkText(c.link), linkText);
-            EXPECT_EQ(ReadBytes(c.target), s.bytes(kRows));
-            if (c.target == target) {
-                EXPECT_NE(Stat(target).st_ino, oldInode);
-            }
-        }
-        EXPECT_EQ(FolderEntries(links), (Lines{"absolute", "chain", "dangling", "relative"}));
-        EXPECT_EQ(FolderEntries(data), (Lines{"missing.txt", "target.txt"}));
-    }
-}
-
-TEST(Saves, PermissionBitsAndOwnerSurvive) {
-    const bool root = ::geteuid() == 0;
-    for (const Saver& s : kSavers) {
-        SCOPED_TRACE(s.name);
-        TempDir dir;
-        const std::string path = dir / "1.txt";
-        for (const mode_t mode : {0600, 0640, 0604, 0751, 04755, 02711}) {
-            SCOPED_TRACE(testing::Message() << "mode " << std::oct << mode);
-            WriteBytes(path, "old content");
-            // Owner first: a change of owner clears set-user-ID bits.
-            if (root) {
-                ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
-            }
-            ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-            const ino_t oldInode = Stat(path).st_ino;
-            EXPECT_EQ(SaveBy(s, path), "");
-            EXPECT_EQ(ReadBytes(path), s.bytes(kRows));
-            const struct stat st = Stat(path);
-            EXPECT_NE(st.st_ino, oldInode);
-            EXPECT_EQ(st.st_mode & 07777, mode);
-            if (root) {
-                EXPECT_EQ(st.st_uid, 1234u);
-                EXPECT_EQ(st.st_gid, 5678u);
-            }
-        }
-        // A new file's bits come from the umask.
-        const mode_t umask = ::umask(027);
-        EXPECT_EQ(SaveBy(s, dir / "new.txt"), "");
-        ::umask(umask);
-        EXPECT_EQ(Stat(dir / "new.txt").st_mode & 07777, 0640u);
-        EXPECT_EQ(FolderEntries(dir.Path()), (Lines{"1.txt", "new.txt"}));
-    }
-}
-
-TEST(Saves, FolderThatTakesNoNewFileHasItsFileWrittenInPlace) {
-    TempDir dir;
-    const std::string fixed = dir / "fixed";
-    std::filesystem::create_directory(fixed);
-    WriteBytes(fixed + "/1.txt", std::string(5000, 'z'));
-    ASSERT_EQ(::chmod((fixed + "/1.txt").c_str(), 0644), 0);
-    ASSERT_EQ(::chmod(fixed.c_str(), 0555), 0);
-    WriteBytes(dir / "read-only.txt", "old content");
-    ASSERT_EQ(::chmod((dir / "read-only.txt").c_str(), 0444), 0);
-    // Permission bits bind root only without the overriding capabilities.
-    PermissionBitsApply bits;
-    ASSERT_TRUE(bits.ok());
-    for (const Saver& s : kSavers) {
-        SCOPED_TRACE(s.name);
-        const ino_t inode = Stat(fixed + "/1.txt").st_ino;
-        EXPECT_EQ(SaveBy(s, fixed + "/1.txt"), "");
-        EXPECT_EQ(ReadBytes(fixed + "/1.txt"), s.bytes(kRows));
-        EXPECT_EQ(Stat(fixed + "/1.txt").st_ino, inode);
-
-        const std::string fresh = fixed + "/2.txt";
-        EXPECT_EQ(SaveBy(s, fresh),
-                  (Shown{"File access denied", CannotCreate(fresh, "Permission denied")}.Of(s)));
-        EXPECT_EQ(FolderEntries(fixed), Lines{"1.txt"});
-
-        const std::string readOnly = dir / "read-only.txt";
-        EXPECT_EQ(SaveBy(s, readOnly),
-                  (Shown{"File access denied", CannotCreate(readOnly, "Permission denied")}.Of(s)));
-        EXPECT_EQ(ReadBytes(readOnly), "old content");
-    }
-    EXPECT_EQ(FolderEntries(dir.Path()), (Lines{"fixed", "read-only.txt"}));
-}
-
-TEST(Saves, ReadOnlyFileOrFileSystemIsRefused) {
-    for (const Saver& s : kSavers) {
-        SCOPED_TRACE(s.name);
-        PrivateTmpfs tmpfs;
-        if (!tmpfs.Unavailable().empty()) GTEST_SKIP() << tmpfs.Unavailable();
-        const std::string immutable = tmpfs / "immutable.txt";
-        ASSERT_TRUE(tmpfs.MakeImmutable("immutable.txt", "old content\r\n"));
-        EXPECT_EQ(
-            SaveBy(s, immutable),
-            (Shown{"File access denied", CannotCreate(immutable, "Operation not permitted")}.Of(
-                s)));
-        EXPECT_EQ(ReadBytes(immutable), "old content\r\n");
-
-        const std::string old = tmpfs / "1.txt", fresh = tmpfs / "new.txt";
-        WriteBytes(old, "old content\r\n");
-        ASSERT_TRUE(tmpfs.MakeReadOnly());
-        EXPECT_EQ(SaveBy(s, old),
-                  (Shown{"File access denied", CannotCreate(old, "Read-only file system")}.Of(s)));
-        EXPECT_EQ(ReadBytes(old), "old content\r\n");
-        EXPECT_EQ(
-            SaveBy(s, fresh),
-            (Shown{"File access denied", CannotCreate(fresh, "Read-only file system")}.Of(s)));
-        EXPECT_FALSE(Exists(fresh));
-    }
-}
-
-// Fills the file system of `path` with that file, but for `pagesLeft` pages.
-void FillUp(const std::string& path, int pagesLeft) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const long page = ::sysconf(_SC_PAGESIZE);
-    const std::string bytes(static_cast<std::size_t>(page), 'f');
-    off_t size = 0;
-    ssize_t n;
-    while ((n = ::write(fd, bytes.data(), bytes.size())) > 0) size += n;
-    EXPECT_EQ(errno, ENOSPC);
-    EXPECT_EQ(::ftruncate(fd, size - pagesLeft * page), 0);
-    ::close(fd);
-}
-
-// Takes every inode the file system has left with empty files.
-void UseUpInodes(const PrivateTmpfs& tmpfs) {
-    for (int k = 0;; ++k) {
-        const std::string path = tmpfs / ("inode" + std::to_string(k));
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            EXPECT_EQ(errno, ENOSPC);
-            return;
-        }
-        ::close(fd);
-    }
+    EXPECT_TRUE(std::filesystem::is_empty(FsPath(folder)));
 }
 
 TEST(Saves, FullDiskKeepsThePreviousFile) {
@@ -366,68 +88,27 @@ TEST(Saves, FullDiskKeepsThePreviousFile) {
     const Lines longer(500, "4623630,0 8622929,2");
     struct Case {
         const char* name;
-        const char* options;
-        int pagesLeft; // -1: every inode taken instead
-    } cases[] = {
-        {"no page left", "", 0},
-        {"one page left", "", 1},
-        {"no file left to create", ",nr_inodes=16", -1},
-    };
+        int pagesLeft; // -1: every file taken instead
+    } cases[] = {{"no page left", 0}, {"one page left", 1}, {"no file left to create", -1}};
     for (const Case& c : cases) {
         for (const Saver& s : kSavers) {
             SCOPED_TRACE(std::string(c.name) + ", " + s.name);
-            PrivateTmpfs tmpfs("64k", c.options);
-            if (!tmpfs.Unavailable().empty()) GTEST_SKIP() << tmpfs.Unavailable();
-            const std::string path = tmpfs / "1.txt";
+            std::string why;
+            const std::unique_ptr<SmallDisk> disk = MakeSmallDisk(why);
+            if (!disk) GTEST_SKIP() << why;
+            const std::string root = disk->Root();
+            ASSERT_EQ(FolderEntries(root), Lines{});
+            const std::string path = root + "1.txt";
             WriteBytes(path, old);
             if (c.pagesLeft >= 0)
-                FillUp(tmpfs / "filler", c.pagesLeft);
+                disk->FillUp("filler", c.pagesLeft);
             else
-                UseUpInodes(tmpfs);
+                disk->UseUpFiles();
             ASSERT_GT(s.bytes(longer).size(), 4096u);
-            const Lines entries = FolderEntries(tmpfs / "");
-            EXPECT_EQ(SaveBy(s, path, longer), (Shown{"Disk full", "Stream write error"}.Of(s)));
+            const Lines entries = FolderEntries(root);
+            EXPECT_EQ(SaveBy(s, path, longer), (Shown{kDiskFullShown, "Stream write error"}.Of(s)));
             EXPECT_EQ(ReadBytes(path), old);
-            EXPECT_EQ(FolderEntries(tmpfs / ""), entries);
-        }
-    }
-}
-
-TEST(Saves, DescriptorsAtTheLimit) {
-    struct Case {
-        int left; // descriptors the save may open
-        bool fails;
-    } cases[] = {{0, true}, {1, false}, {2, false}};
-    for (const Saver& s : kSavers) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(s.name) + ", descriptors left: " + std::to_string(c.left));
-            TempDir dir;
-            const std::string path = dir / "1.txt";
-            WriteBytes(path, "old");
-            // UBSan checks an object's type the first time through a pipe,
-            // which it cannot open at the limit: let it meet Failure first.
-            ASSERT_NE(SaveBy(s, dir / "missing/1.txt"), "");
-            const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-            ASSERT_GE(next, 0);
-            ::close(next);
-            rlimit old{};
-            ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
-            rlimit low = old;
-            low.rlim_cur = static_cast<rlim_t>(next + c.left);
-            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-            std::string message;
-            try {
-                s.save(path, kRows);
-            } catch (const Failure& e) {
-                // Restored first: the sanitizers' runtime needs descriptors too.
-                ::setrlimit(RLIMIT_NOFILE, &old);
-                message = e.Message();
-            }
-            ::setrlimit(RLIMIT_NOFILE, &old);
-            const Shown shown{"Too many open files", CannotCreate(path, "Too many open files")};
-            EXPECT_EQ(message, c.fails ? shown.Of(s) : "");
-            EXPECT_EQ(ReadBytes(path), c.fails ? "old" : s.bytes(kRows));
-            EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
+            EXPECT_EQ(FolderEntries(root), entries);
         }
     }
 }

@@ -1,22 +1,27 @@
-// Both saves against real files on Windows: a failed save leaves the
-// previous file as it was with nothing beside it, a file's attributes
-// survive a save, the read-only attribute and another program's handle are
-// refused, the share modes are each file's own, paths cross as UTF-8, and
-// each save words every kind of failure by its own rule.
+// Both saves against real files on Windows: a file's attributes survive a
+// save, the read-only attribute and another program's handle are refused, a
+// brief hold is waited for, the share modes are each file's own, paths
+// cross as UTF-8 within the path limit; and what the shared cases
+// (saves_test.cpp) meet only here.
 #include "fileio/coordinatefile.h"
 #include "fileio/logfile.h"
 #include "fileio/writer.h"
+#include "fileio/writer_system.h"
 
 #include "calc/failure.h"
+#include "support/fake_system.h"
+#include "support/save_cases.h"
 #include "support/savers.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,94 @@ std::wstring Wide(const std::string& utf8) {
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), units);
     return wide;
 }
+
+} // namespace
+
+namespace saves {
+
+const SystemTexts& Texts() {
+    static const SystemTexts texts{
+        SystemErrorText(ERROR_PATH_NOT_FOUND), SystemErrorText(ERROR_PATH_NOT_FOUND),
+        SystemErrorText(ERROR_ACCESS_DENIED), SystemErrorText(ERROR_INVALID_NAME)};
+    return texts;
+}
+
+std::vector<FailureCase> SystemFailures(const TempDir& dir) {
+    const std::string badName = dir / "a<b>.txt";
+    const std::string notUtf8 = dir / "a\xFF.txt";
+    return {
+        {"character no name may hold",
+         badName,
+         {"I/O error 123", CannotCreate(badName, ERROR_INVALID_NAME)}},
+        {"path that is no UTF-8",
+         notUtf8,
+         {"I/O error 1113", CannotCreate(notUtf8, ERROR_NO_UNICODE_TRANSLATION)}},
+    };
+}
+
+const char* const kDiskFullShown = "I/O error 112";
+
+namespace {
+
+// The small drive that tests/fileio/full_disk.sh makes and names.
+class Drive : public SmallDisk {
+public:
+    explicit Drive(const char* drive) : root_(std::string(drive) + "\\") {}
+    ~Drive() override {
+        for (const std::string& name : FolderEntries(root_))
+            DeleteFileW(Wide(root_ + name).c_str());
+    }
+    std::string Root() const override { return root_; }
+    void FillUp(const std::string& name, int pagesLeft) override {
+        const HANDLE file = CreateFileW(Wide(root_ + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const std::string page(4096, 'f');
+        LONGLONG size = 0;
+        DWORD written = 0;
+        while (WriteFile(file, page.data(), DWORD(page.size()), &written, nullptr) && written > 0)
+            size += written;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+        if (pagesLeft > 0) {
+            LARGE_INTEGER end;
+            end.QuadPart = size - pagesLeft * LONGLONG(page.size());
+            EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        }
+        CloseHandle(file);
+    }
+    void UseUpFiles() override {
+        for (int k = 0;; ++k) {
+            const std::string path = root_ + "inode" + std::to_string(k);
+            const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE) {
+                EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+                return;
+            }
+            CloseHandle(file);
+        }
+    }
+
+private:
+    std::string root_;
+};
+
+} // namespace
+
+std::unique_ptr<SmallDisk> MakeSmallDisk(std::string& why) {
+    const char* drive = std::getenv("GEOCALC_FULL_DRIVE");
+    if (!drive) {
+        why = "GEOCALC_FULL_DRIVE names a small empty drive to fill";
+        return nullptr;
+    }
+    return std::make_unique<Drive>(drive);
+}
+
+} // namespace saves
+
+namespace {
+
+using namespace savers;
 
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()); }
 bool SetAttributes(const std::string& path, DWORD attributes) {
@@ -69,39 +162,17 @@ private:
     HANDLE handle_;
 };
 
-TEST(WindowsSaves, ANewFileTakesThePlaceOfTheOldAndNothingIsLeftBeside) {
+// A device is written, never replaced.
+TEST(WindowsSaves, DeviceIsWrittenNeverReplaced) {
     for (const Saver& s : kSavers) {
         SCOPED_TRACE(s.name);
         TempDir dir;
-        const std::string path = dir / "1.txt";
-        EXPECT_EQ(SaveBy(s, path), "");
-        EXPECT_EQ(ReadBytes(path), s.bytes(kRows));
-        WriteBytes(path, std::string(5000, 'z'));
-        EXPECT_EQ(SaveBy(s, path, {"1 2"}), "");
-        EXPECT_EQ(ReadBytes(path), s.bytes({"1 2"}));
-
-        // A bare name is a file in the current folder; a device is written,
-        // never replaced.
         const std::filesystem::path home = std::filesystem::current_path();
         std::filesystem::current_path(FsPath(dir.Path()));
-        EXPECT_EQ(SaveBy(s, "bare.txt"), "");
         EXPECT_EQ(SaveBy(s, "NUL"), "");
         std::filesystem::current_path(home);
-        EXPECT_EQ(ReadBytes(dir / "bare.txt"), s.bytes(kRows));
-        EXPECT_EQ(FolderEntries(dir.Path()), (Lines{"1.txt", "bare.txt"}));
+        EXPECT_EQ(FolderEntries(dir.Path()), Lines{});
     }
-}
-
-// What a save leaves in a folder, but for the file that Wine's ReplaceFileW
-// moves a file held open aside to ("rf" and digits, ".tmp") and leaves there.
-Lines EntriesLeft(const std::string& dir) {
-    Lines entries = FolderEntries(dir);
-    std::erase_if(entries, [](const std::string& name) {
-        return name.size() > 6 && name.starts_with("rf") && name.ends_with(".tmp") &&
-               std::all_of(name.begin() + 2, name.end() - 4,
-                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    });
-    return entries;
 }
 
 TEST(WindowsSaves, EachFileHasItsOwnShareMode) {
@@ -130,7 +201,170 @@ TEST(WindowsSaves, EachFileHasItsOwnShareMode) {
         EXPECT_EQ(SaveBy(traverse, path, {"1 2"}), "");
         EXPECT_EQ(reader.Read(), traverse.bytes({"1 2"}));
     }
-    EXPECT_EQ(EntriesLeft(dir.Path()), Lines{"1.txt"});
+    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
+}
+
+// Another program, hold_file.exe from beside this one, that holds the file
+// for reading, without letting it be deleted, for `milliseconds` from the
+// moment Held() says so.
+class Holder {
+public:
+    Holder(const std::string& path, int milliseconds) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE write = nullptr;
+        if (!CreatePipe(&read_, &write, &inherit, 0)) return;
+        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+        wchar_t self[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+        const std::wstring helper =
+            std::filesystem::path(std::wstring(self, length)).replace_filename(L"hold_file.exe");
+        std::wstring command =
+            L"\"" + helper + L"\" \"" + Wide(path) + L"\" " + std::to_wstring(milliseconds);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = write;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &process_);
+        CloseHandle(write);
+        held_ = started_ && ReadAll(5) == "held\n";
+    }
+    ~Holder() { (void)Finish(); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+    bool Held() const { return held_; }
+    // What the holder read just before it let the file go, once it has ended.
+    std::string Finish() {
+        std::string bytes = ReadAll(1 << 16);
+        if (started_) {
+            WaitForSingleObject(process_.hProcess, 10000);
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+            started_ = false;
+        }
+        if (read_) CloseHandle(read_);
+        read_ = nullptr;
+        return bytes;
+    }
+
+private:
+    // Up to `most` bytes, until the holder stops writing.
+    std::string ReadAll(std::size_t most) {
+        std::string bytes;
+        char buffer[4096];
+        DWORD read = 0;
+        while (read_ && bytes.size() < most &&
+               ReadFile(read_, buffer, DWORD(std::min(sizeof buffer, most - bytes.size())), &read,
+                        nullptr) &&
+               read > 0)
+            bytes.append(buffer, read);
+        return bytes;
+    }
+
+    HANDLE read_ = nullptr;
+    PROCESS_INFORMATION process_{};
+    bool started_ = false, held_ = false;
+};
+
+// The file's identity on its volume: a replace gives the path another file.
+std::uint64_t FileId(const std::string& path) {
+    const HANDLE file =
+        CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known =
+        file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &information);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return known ? (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow
+                 : 0;
+}
+
+using std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A scanner that holds the file for a moment: the replace waits for it to
+// let go and then takes place, and until then the previous file is whole.
+// The log shares nothing, so a holder already there refuses it at once
+// (ReadOnlyOrHeldFilesAreRefusedAndKept); the traverse file shares reading.
+TEST(WindowsSaves, FileHeldForAMomentIsReplacedOnceLetGo) {
+    const Saver& traverse = kSavers[0];
+    TempDir dir;
+    const std::string path = dir / "1.txt";
+    const std::string old = "old content\r\n";
+    WriteBytes(path, old);
+    const std::uint64_t before = FileId(path);
+    ASSERT_NE(before, 0u);
+    Holder holder(path, 300);
+    ASSERT_TRUE(holder.Held()) << "hold_file.exe, beside the tests, holds the file";
+    const steady_clock::time_point start = steady_clock::now();
+    EXPECT_EQ(SaveBy(traverse, path), "");
+    const steady_clock::duration took = steady_clock::now() - start;
+    EXPECT_EQ(holder.Finish(), old);
+    EXPECT_EQ(ReadBytes(path), traverse.bytes(kRows));
+    EXPECT_NE(FileId(path), before);
+    // The replace was refused while the file was held, and waited for.
+    EXPECT_GE(took, 250ms);
+    EXPECT_LT(took, writer::kCommitPatience);
+    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
+}
+
+// A scanner that opens the file just written, as they do on a real Windows
+// machine: the replace waits for it too, for both saves, since the holder
+// comes after the save has closed the file.
+TEST(WindowsSaves, NewFileHeldForAMomentGoesIntoPlaceOnceLetGo) {
+    for (const Saver& s : kSavers) {
+        SCOPED_TRACE(s.name);
+        TempDir dir;
+        const std::string path = dir / "1.txt";
+        WriteBytes(path, "old content\r\n");
+        const std::uint64_t before = FileId(path);
+        // The system's own calls and clock; it only says when the file is closed.
+        fake::System system(fake::Time::Real);
+        std::unique_ptr<Holder> holder;
+        system.WhenTemporaryClosed([&](const std::string& folder, const std::string& name) {
+            holder = std::make_unique<Holder>(folder + name, 300);
+        });
+        const steady_clock::time_point start = steady_clock::now();
+        EXPECT_EQ(SaveBy(s, path), "");
+        const steady_clock::duration took = steady_clock::now() - start;
+        ASSERT_TRUE(holder && holder->Held()) << "hold_file.exe, beside the tests, holds the file";
+        EXPECT_EQ(holder->Finish(), s.bytes(kRows));
+        EXPECT_EQ(ReadBytes(path), s.bytes(kRows));
+        EXPECT_NE(FileId(path), before);
+        EXPECT_EQ(system.Reached(fake::Step::OpenInPlace), 0);
+        EXPECT_GE(took, 250ms);
+        EXPECT_LT(took, writer::kCommitPatience);
+        EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
+    }
+}
+
+// A hold that outlasts the patience: the file is written in place under the
+// holder, as without the patience, and the save takes no more than the
+// patience beside the writing.
+TEST(WindowsSaves, HoldBeyondThePatienceIsWrittenInPlace) {
+    const Saver& traverse = kSavers[0];
+    TempDir dir;
+    const std::string path = dir / "1.txt";
+    WriteBytes(path, "old content\r\n");
+    const Lines rows(500, kRows[0]);
+    steady_clock::time_point start = steady_clock::now();
+    ASSERT_EQ(SaveBy(traverse, path, rows), "");
+    const steady_clock::duration unheld = steady_clock::now() - start;
+
+    const std::uint64_t before = FileId(path);
+    Holder holder(path, 2500);
+    ASSERT_TRUE(holder.Held()) << "hold_file.exe, beside the tests, holds the file";
+    start = steady_clock::now();
+    EXPECT_EQ(SaveBy(traverse, path), "");
+    const steady_clock::duration took = steady_clock::now() - start;
+    EXPECT_EQ(ReadBytes(path), traverse.bytes(kRows));
+    EXPECT_EQ(FileId(path), before);
+    EXPECT_GE(took, writer::kCommitPatience);
+    EXPECT_LE(took, writer::kCommitPatience + 2 * unheld + 200ms);
+    EXPECT_EQ(holder.Finish(), traverse.bytes(kRows));
+    EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
 }
 
 TEST(WindowsSaves, ReadOnlyOrHeldFilesAreRefusedAndKept) {
@@ -161,53 +395,6 @@ TEST(WindowsSaves, ReadOnlyOrHeldFilesAreRefusedAndKept) {
         EXPECT_EQ(ReadBytes(path), old);
         EXPECT_EQ(FolderEntries(dir.Path()), Lines{"1.txt"});
     }
-}
-
-TEST(WindowsSaves, FailuresAreWordedByEachSaveAndTouchNothing) {
-    TempDir dir;
-    WriteBytes(dir / "plain.txt", "x");
-    std::filesystem::create_directory(FsPath(dir / "folder"));
-    const std::string missing = dir / "%s%d missing\\1.txt";
-    const std::string fileAsFolder = dir / "plain.txt\\1.txt";
-    const std::string folder = dir / "folder";
-    const std::string badName = dir / "a<b>.txt";
-    const std::string notUtf8 = dir / "a\xFF.txt";
-    // Cut at the NUL it would write "a".
-    const std::string nul = dir.Path() + std::string("\\a\0b", 4);
-    struct Case {
-        const char* name;
-        std::string path;
-        Shown shown;
-    } cases[] = {
-        {"missing folder",
-         missing,
-         {"Invalid file name - " + missing, CannotCreate(missing, ERROR_PATH_NOT_FOUND)}},
-        {"file as a folder",
-         fileAsFolder,
-         {"Invalid file name - " + fileAsFolder, CannotCreate(fileAsFolder, ERROR_PATH_NOT_FOUND)}},
-        {"folder in place of the file",
-         folder,
-         {"File access denied", CannotCreate(folder, ERROR_ACCESS_DENIED)}},
-        {"character no name may hold",
-         badName,
-         {"I/O error 123", CannotCreate(badName, ERROR_INVALID_NAME)}},
-        {"path that is no UTF-8",
-         notUtf8,
-         {"I/O error 1113", CannotCreate(notUtf8, ERROR_NO_UNICODE_TRANSLATION)}},
-        {"NUL in the path",
-         nul,
-         {"Invalid file name - " + nul, CannotCreate(nul, ERROR_INVALID_NAME)}},
-    };
-    const Lines entries = FolderEntries(dir.Path());
-    for (const Case& c : cases) {
-        for (const Saver& s : kSavers) {
-            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
-            EXPECT_EQ(SaveBy(s, c.path), c.shown.Of(s));
-        }
-    }
-    EXPECT_EQ(FolderEntries(dir.Path()), entries);
-    EXPECT_EQ(ReadBytes(dir / "plain.txt"), "x");
-    EXPECT_TRUE(std::filesystem::is_empty(FsPath(folder)));
 }
 
 // The log's system text: FormatMessageW's, in the system's language,
@@ -357,73 +544,6 @@ TEST(WindowsSaves, AttributesSurviveASave) {
         EXPECT_EQ(Attributes(dir / "new.txt") & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
                   0u);
         EXPECT_EQ(FolderEntries(dir.Path()), (Lines{"1.txt", "new.txt"}));
-    }
-}
-
-// Fills the drive of `path` with that file, but for `pagesLeft` pages.
-void FillUp(const std::string& path, int pagesLeft) {
-    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    const std::string page(4096, 'f');
-    LONGLONG size = 0;
-    DWORD written = 0;
-    while (WriteFile(file, page.data(), DWORD(page.size()), &written, nullptr) && written > 0)
-        size += written;
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
-    if (pagesLeft > 0) {
-        LARGE_INTEGER end;
-        end.QuadPart = size - pagesLeft * LONGLONG(page.size());
-        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
-    }
-    CloseHandle(file);
-}
-
-// Takes every file the drive has left with empty files.
-void UseUpFiles(const std::string& folder) {
-    for (int k = 0;; ++k) {
-        const std::string path = folder + "inode" + std::to_string(k);
-        const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
-            return;
-        }
-        CloseHandle(file);
-    }
-}
-
-// On a small drive that tests/fileio/full_disk.sh makes and names.
-TEST(WindowsSaves, FullDiskKeepsThePreviousFile) {
-    const char* drive = std::getenv("GEOCALC_FULL_DRIVE");
-    if (!drive) GTEST_SKIP() << "GEOCALC_FULL_DRIVE names a small empty drive to fill";
-    const std::string root = std::string(drive) + "\\";
-    ASSERT_EQ(FolderEntries(root), Lines{});
-    // A file saved earlier, then a longer traverse or log than the disk holds.
-    const std::string old = std::string(598, 'o') + "\r\n";
-    const Lines longer(500, "4623630,0 8622929,2");
-    struct Case {
-        const char* name;
-        int pagesLeft; // -1: every file taken instead
-    } cases[] = {{"no page left", 0}, {"one page left", 1}, {"no file left to create", -1}};
-    for (const Case& c : cases) {
-        for (const Saver& s : kSavers) {
-            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
-            const std::string path = root + "1.txt";
-            WriteBytes(path, old);
-            if (c.pagesLeft >= 0)
-                FillUp(root + "filler", c.pagesLeft);
-            else
-                UseUpFiles(root);
-            ASSERT_GT(s.bytes(longer).size(), 4096u);
-            const Lines entries = FolderEntries(root);
-            EXPECT_EQ(SaveBy(s, path, longer),
-                      (Shown{"I/O error 112", "Stream write error"}.Of(s)));
-            EXPECT_EQ(ReadBytes(path), old);
-            EXPECT_EQ(FolderEntries(root), entries);
-            for (const std::string& name : FolderEntries(root))
-                DeleteFileW(Wide(root + name).c_str());
-        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "support/log_bytes.h"
 #include "support/memo_lines.h"
 #include "support/scratch.h"
+#include "support/scratch_posix.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "forms/app_fixture.h"
+#include "forms/poligon_fixture.h"
 
 #include "calc/numtext.h"
 #include "calc/traverse.h"
@@ -15,57 +15,6 @@
 #include <vector>
 
 namespace {
-
-const std::string kTwoLines = "4623630,0 8622929,2\r\n4623241,9 8622007,6\r\n";
-
-std::vector<std::string> Rows(const QListWidget* list) {
-    std::vector<std::string> rows;
-    for (int k = 0; k < list->count(); ++k) rows.push_back(list->item(k)->text().toStdString());
-    return rows;
-}
-
-std::vector<std::string> Entries(const QComboBox* box) {
-    std::vector<std::string> entries;
-    for (int k = 0; k < box->count(); ++k) entries.push_back(box->itemText(k).toStdString());
-    return entries;
-}
-
-class Poligon : public AppFixture {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        Click(Form1->Button4);
-    }
-    // A fresh program: the lists only ever grow.
-    void Restart() {
-        AppFixture::TearDown();
-        errors.clear();
-        AppFixture::SetUp();
-        Click(Form1->Button4);
-    }
-    static void Press() { Click(Form5->Button1); }
-    static void Save() { Click(Form5->Button3); }
-
-    // ListBox1, ListBox2 and ComboBox1 as the user sees them.
-    struct Lists {
-        std::vector<std::string> x, y, Tn;
-        bool operator==(const Lists&) const = default;
-        friend void PrintTo(const Lists& lists, std::ostream* os) {
-            for (const auto* list : {&lists.x, &lists.y, &lists.Tn}) {
-                *os << '{';
-                for (const std::string& text : *list) *os << '"' << text << "\" ";
-                *os << '}';
-            }
-        }
-    };
-    static Lists Shown() {
-        return {Rows(Form5->ListBox1), Rows(Form5->ListBox2), Entries(Form5->ComboBox1)};
-    }
-    static void SetLastRows(const char* x, const char* y) {
-        Form5->ListBox1->item(Form5->ListBox1->count() - 1)->setText(x);
-        Form5->ListBox2->item(Form5->ListBox2->count() - 1)->setText(y);
-    }
-};
 
 TEST_F(Poligon, LayoutAsDesigned) {
     EXPECT_TRUE(Form5->isVisible());
@@ -456,62 +405,5 @@ TEST_F(Poligon, NanPointsSaveAsNan) {
     EXPECT_EQ(errors, std::vector<std::string>{"'NAN' is not a valid floating point value."});
     EXPECT_EQ(ReadBytes(dir / "nan.txt"), "NAN NAN\r\n");
 }
-
-#ifndef _WIN32
-// /dev/full and a read-only tmpfs; the Windows writer's own failures are
-// tested against real files under Wine in the file output's tests.
-TEST_F(Poligon, FailedSaveReportsAndLeavesTheWindowAsItWas) {
-    TempDir dir;
-    std::filesystem::create_directory(dir / "folder");
-    std::string tooLong = dir.Path() + '/';
-    tooLong += std::string(260 - tooLong.size(), 'n');
-    struct Case {
-        const char* name;
-        std::string path;
-        std::string shown;
-    } cases[] = {
-        {"missing folder", dir / "missing/1.txt",
-         "Invalid file name - " + (dir / "missing/1.txt") + "."},
-        {"folder in place of the file", dir / "folder", "File access denied."},
-        {"full disk", "/dev/full", "Disk full."},
-        {"path over 259 characters", tooLong, "Invalid file name - " + tooLong + "."},
-    };
-    Press();
-    Press();
-    const Lists before = Shown();
-    const double Tn = Form5->Tn;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        answers = {c.path};
-        Save();
-        EXPECT_EQ(errors, std::vector<std::string>{c.shown});
-        EXPECT_EQ(Shown(), before);
-        EXPECT_EQ(Form5->Tn, Tn);
-        errors.clear();
-    }
-    EXPECT_FALSE(Exists(tooLong));
-    // The next proposal is the last confirmed path, failed or not.
-    EXPECT_EQ(proposals.back(), "/dev/full");
-    answers = {dir / "1.txt"};
-    Save();
-    EXPECT_EQ(ReadBytes(dir / "1.txt"), kTwoLines);
-    EXPECT_TRUE(errors.empty());
-}
-
-TEST_F(Poligon, SavingOntoAReadOnlyFile) {
-    PrivateTmpfs tmpfs;
-    if (!tmpfs.Unavailable().empty()) GTEST_SKIP() << tmpfs.Unavailable();
-    WriteBytes(tmpfs / "1.txt", "old content\r\n");
-    ASSERT_TRUE(tmpfs.MakeReadOnly());
-    Press();
-    const Lists before = Shown();
-    answers = {tmpfs / "1.txt"};
-    Save();
-    EXPECT_EQ(errors, std::vector<std::string>{"File access denied."});
-    EXPECT_EQ(ReadBytes(tmpfs / "1.txt"), "old content\r\n");
-    EXPECT_EQ(Shown(), before);
-}
-
-#endif
 
 } // namespace

@@ -1,0 +1,125 @@
+// The conversion on POSIX: iconv's names and substitute, and the locale's
+// codeset.
+#include "fileio/encoding.h"
+
+#include "support/encoding_cases.h"
+#include "support/locale_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace encodings {
+const std::string kMalformed = "?";
+const std::vector<const char*> kUnknownEncodings = {"NO-SUCH-ENCODING"};
+} // namespace encodings
+
+namespace {
+
+using namespace encodings;
+
+TEST(Encoding, HeaderLineInEachEncoding) {
+    const std::string& cp1251 = kCp1251Header;
+    const std::string& koi8r = kKoi8rHeader;
+    struct Case {
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"CP1251", cp1251},
+        {"WINDOWS-1251", cp1251},
+        {"KOI8-R", koi8r},
+        {"UTF-8", kHeader},
+        {"ANSI_X3.4-1968", "??? ???? ????? ????? ??? ???? ???????"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(ConvertFromUtf8(kHeader, c.encoding), c.bytes);
+    }
+    EXPECT_EQ(cp1251.size(), 37u);
+}
+
+TEST(Encoding, MissingCharactersAndBadSequencesBecomeOneQuestionMarkEach) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"euro in CP1251", "a€b😀c", "CP1251",
+         "a\x88"
+         "b?c"},
+        {"euro and emoji in KOI8-R", "a€b😀c", "KOI8-R", "a?b?c"},
+        {"emoji in ASCII", "😀😀", "ASCII", "??"},
+        {"cut sequence at the end", "a\xD0", "UTF-8", "a?"},
+        {"empty", "", "KOI8-R", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConvertFromUtf8(c.text, c.encoding), c.bytes);
+    }
+}
+
+TEST(Encoding, TextLongerThanOneBuffer) {
+    std::string text;
+    for (int k = 0; k < 20000; ++k) text += k % 1000 == 999 ? "№" : "ж";
+    const std::string bytes = ConvertFromUtf8(text, "KOI8-R");
+    ASSERT_EQ(bytes.size(), 20000u);
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        ASSERT_EQ(bytes[k], k % 1000 == 999 ? '?' : '\xD6') << k;
+}
+
+TEST(Encoding, Utf8IntoUtf8KeepsWhatIconvKeeps) {
+    const std::string a(1000, 'a'), b(1000, 'b');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"last two-byte, three-byte and four-byte forms", "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF",
+         "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF"},
+        {"first forms", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80",
+         "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80"},
+        {"around the surrogates", "\xED\x9F\xBF\xEE\x80\x80", "\xED\x9F\xBF\xEE\x80\x80"},
+        {"a surrogate",
+         "a\xED\xA0\x80"
+         "b",
+         "a?b"},
+        {"overlong forms", "\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80", "???"},
+        // iconv reads the old 31-bit forms as they were.
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
+        {"a stray byte amid long ASCII", a + "\xFF" + b, a + "?" + b},
+        {"a cut sequence after long ASCII", a + "\xE2\x82", a + "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConvertFromUtf8(c.text, "UTF-8"), c.bytes);
+    }
+}
+
+TEST(Encoding, StatefulEncodingEndsInItsInitialState) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"shift back before ASCII", "a日本b", "a\x1b$BF|K\\\x1b(Bb"},
+        {"shift back at the end", "a日本", "a\x1b$BF|K\\\x1b(B"},
+        {"no shift for ASCII", "ab", "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConvertFromUtf8(c.text, "ISO-2022-JP"), c.bytes);
+    }
+}
+
+TEST(Encoding, SystemEncodingFollowsTheCurrentLocale) {
+    for (const char* locale : {"C", "POSIX", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        LocaleGuard guard(LC_CTYPE, locale);
+        ASSERT_TRUE(guard.ok());
+        EXPECT_EQ(SystemEncoding(), "UTF-8");
+    }
+}
+
+} // namespace

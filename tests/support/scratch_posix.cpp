@@ -1,0 +1,13 @@
+#include "support/scratch.h"
+
+#include <cstdlib>
+
+std::filesystem::path FsPath(const std::string& utf8) { return utf8; }
+std::string Utf8(const std::filesystem::path& path) { return path.string(); }
+
+const char TempDir::kSeparator = '/';
+
+TempDir::TempDir() {
+    char name[] = "/tmp/geocalc-XXXXXX";
+    if (::mkdtemp(name)) path_ = name;
+}
