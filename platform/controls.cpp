@@ -85,9 +85,9 @@ void MakeRowsCopyable(const QList<QListWidget*>& columns) {
         auto* copy = new QAction(QStringLiteral("Копировать"), list);
         copy->setObjectName(QStringLiteral("copyRows"));
         copy->setShortcut(QKeySequence::Copy);
-        // Always enabled: a disabled shortcut would hand Ctrl+C to the list,
-        // which copies its current row alone.
         copy->setShortcutContext(Qt::WidgetShortcut);
+        // Never disabled, even with no row selected: a disabled shortcut hands
+        // Ctrl+C on to the list, whose own copy takes its current row alone.
         QObject::connect(copy, &QAction::triggered, list, [list, columns] {
             QStringList lines;
             for (int k = 0; k < list->count(); ++k) {
