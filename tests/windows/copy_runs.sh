@@ -3,11 +3,13 @@
 # geocalc.exe under Wine) on its own Xvfb, used as a person would: the menu
 # opens the traverse window, "Расчет" is pressed three times, the last row
 # is selected in the x list, the first is added to it in the y list (rows
-# select as one in both), and Ctrl+C is pressed in the y list. READER reads the
-# clipboard as the system holds it: cliptext on Linux, wintexts.exe under
-# Wine (the Windows clipboard's CF_UNICODETEXT). It must hold the first and
-# the third point as x TAB y, in list order, separated by "\n" on Linux and
-# by CR LF on Windows, with no line end after the last.
+# select as one in both), and Ctrl+C is pressed in the y list; then the
+# first row alone is selected, and "Копировать" is chosen from the x list's
+# context menu. READER reads the clipboard as the system holds it: cliptext
+# on Linux, wintexts.exe under Wine (the Windows clipboard's CF_UNICODETEXT).
+# After Ctrl+C it must hold the first and the third point as x TAB y, in list
+# order, separated by "\n" on Linux and by CR LF on Windows, with no line end
+# after the last; after the menu, the first point alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../tools/xsession.sh"
@@ -28,11 +30,27 @@ start_display
 if [ -f "$build/geocalc.exe" ]; then
     export WINEPREFIX=$out/wineprefix
     line_end=$'\r\n'
-    read_clipboard() { WINEDEBUG=-all wine "$reader" clipboard "$wait_for"; }
+    read_clipboard() { WINEDEBUG=-all wine "$reader" clipboard 1 2>/dev/null; }
 else
     line_end=$'\n'
-    read_clipboard() { QT_QPA_PLATFORM=xcb "$reader" "$wait_for"; }
+    read_clipboard() { QT_QPA_PLATFORM=xcb "$reader" 1 2>/dev/null; }
 fi
+# clipboard_holds WHAT TEXT: waits up to `wait_for` seconds for the clipboard
+# to hold exactly TEXT; says what it held instead when it does not.
+clipboard_holds() {
+    local start=$SECONDS
+    printf '%s' "$2" >"$out/expected.txt"
+    until read_clipboard >"$out/clipboard.txt" && cmp -s "$out/expected.txt" "$out/clipboard.txt"; do
+        [ $((SECONDS - start)) -lt "$wait_for" ] && continue
+        echo "FAIL: $1: the clipboard holds"
+        od -c "$out/clipboard.txt"
+        echo "instead of"
+        od -c "$out/expected.txt"
+        return 1
+    done
+    echo "$1: the clipboard holds, $(stat -c %s "$out/clipboard.txt") bytes:"
+    od -c "$out/clipboard.txt"
+}
 start_program "$build"
 
 menu=$(window Form1)
@@ -46,6 +64,8 @@ form=$(open_from_menu "$menu" 5)
     exit 1
 }
 echo "Form5 opened from the menu"
+point1="4623630,0"$'\t'"8622929,2"
+point3="4624168,0"$'\t'"8622384,8"
 # The program takes the presses and keys in the order they are sent, each
 # press's leg computed before the next event; the keys go to the window
 # under the pointer.
@@ -56,20 +76,11 @@ click "$form" ${at[Button1]} 3
 # shellcheck disable=SC2086
 click "$form" ${at[ListBox1.row0]}
 xdotool key End Tab ctrl+Home ctrl+space ctrl+c
+clipboard_holds "Ctrl+C, row 3 then row 1 selected" "$point1$line_end$point3"
 
-read_clipboard >"$out/clipboard.txt" || {
-    echo "no text came on the clipboard within $wait_for s"
-    exit 1
-}
-printf '%s' "4623630,0"$'\t'"8622929,2$line_end""4624168,0"$'\t'"8622384,8" >"$out/expected.txt"
-if cmp -s "$out/expected.txt" "$out/clipboard.txt"; then
-    echo "the clipboard holds the first and third points, x TAB y," \
-        "$(stat -c %s "$out/clipboard.txt") bytes:"
-    od -c "$out/clipboard.txt"
-else
-    echo "the clipboard holds:"
-    od -c "$out/clipboard.txt"
-    echo "instead of:"
-    od -c "$out/expected.txt"
-    exit 1
-fi
+# The first row of x alone, the context menu over it (the pointer stays
+# there), and its first item, "Копировать", by keys.
+# shellcheck disable=SC2086
+click "$form" ${at[ListBox1.row0]}
+xdotool click 3 key Down Return
+clipboard_holds "the context menu's \"Копировать\", row 1" "$point1"
