@@ -38,8 +38,8 @@ TForm5::TForm5() : TForm("Form5", QStringLiteral("Form5"), 384, 567) {
     Image1->SetPicture(QStringLiteral(":/pictures/poligon.svg"));
     AlignBottom(Image1);
     ScrollTogether(ListBox1, ListBox2);
-    MakeRowsCopyable(ListBox1);
-    MakeRowsCopyable(ListBox2);
+    SelectTogether(ListBox1, ListBox2);
+    MakeRowsCopyable({ListBox1, ListBox2});
     SetAccessibleName(Edit1, "Начальный X");
     SetAccessibleName(Edit2, "Начальный Y");
     SetAccessibleName(Edit3, "Примычный X");

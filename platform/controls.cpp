@@ -4,13 +4,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <memory>
 
 namespace {
 
@@ -76,19 +80,30 @@ QLabel* NewResultLabel(QWidget* parent, const char* name, int left, int top, int
     return label;
 }
 
-void MakeRowsCopyable(QListWidget* list) {
-    auto* copy = new QAction(QStringLiteral("Копировать"), list);
-    copy->setObjectName(QStringLiteral("copyRows"));
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(copy, &QAction::triggered, list, [list] {
-        QStringList rows;
-        for (int k = 0; k < list->count(); ++k)
-            if (list->item(k)->isSelected()) rows << list->item(k)->text();
-        if (!rows.isEmpty()) QGuiApplication::clipboard()->setText(rows.join('\n'));
-    });
-    list->addAction(copy);
-    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+void MakeRowsCopyable(const QList<QListWidget*>& columns) {
+    for (QListWidget* list : columns) {
+        auto* copy = new QAction(QStringLiteral("Копировать"), list);
+        copy->setObjectName(QStringLiteral("copyRows"));
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setShortcutContext(Qt::WidgetShortcut);
+        // Never disabled, even with no row selected: a disabled shortcut hands
+        // Ctrl+C on to the list, whose own copy takes its current row alone.
+        QObject::connect(copy, &QAction::triggered, list, [list, columns] {
+            QStringList lines;
+            for (int k = 0; k < list->count(); ++k) {
+                if (!list->item(k)->isSelected()) continue;
+                QStringList cells;
+                for (const QListWidget* column : columns) {
+                    const QListWidgetItem* item = column->item(k);
+                    cells << (item ? item->text() : QString());
+                }
+                lines << cells.join('\t');
+            }
+            if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines.join('\n'));
+        });
+        list->addAction(copy);
+        list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }
 
 void SetAccessibleName(QWidget* control, const char* name) {
@@ -123,6 +138,36 @@ void ScrollTogether(QListWidget* first, QListWidget* second) {
     QScrollBar* b = second->verticalScrollBar();
     QObject::connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
     QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+}
+
+void SelectTogether(QListWidget* first, QListWidget* second) {
+    // Each list follows the other's whole selection and current row. While
+    // one follows, the change it makes is not handed back.
+    auto following = std::make_shared<bool>(false);
+    const auto follow = [following](QListWidget* from, QListWidget* to) {
+        from->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QItemSelectionModel* source = from->selectionModel();
+        QItemSelectionModel* target = to->selectionModel();
+        QObject::connect(
+            source, &QItemSelectionModel::selectionChanged, target, [following, source, target] {
+                if (*following) return;
+                const QScopedValueRollback guard(*following, true);
+                const QAbstractItemModel* rows = target->model();
+                QItemSelection same;
+                for (const QItemSelectionRange& range : source->selection())
+                    same.select(rows->index(range.top(), 0), rows->index(range.bottom(), 0));
+                target->select(same, QItemSelectionModel::ClearAndSelect);
+            });
+        QObject::connect(source, &QItemSelectionModel::currentRowChanged, target,
+                         [following, target](const QModelIndex& current) {
+                             if (*following) return;
+                             const QScopedValueRollback guard(*following, true);
+                             target->setCurrentIndex(target->model()->index(current.row(), 0),
+                                                     QItemSelectionModel::NoUpdate);
+                         });
+    };
+    follow(first, second);
+    follow(second, first);
 }
 
 void AddItem(QComboBox* box, std::string_view text) {

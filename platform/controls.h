@@ -1,6 +1,7 @@
 // Controls at their designed geometry, and UTF-8 text across the Qt boundary.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <string>
@@ -30,9 +31,13 @@ QLabel* NewLabel(QWidget* parent, const char* name, int left, int top, int width
 // (Ctrl+C, context menu); it still takes no tab stop.
 QLabel* NewResultLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                        const char* text);
-// Rows of a list that the user can copy: Ctrl+C and the context menu copy
-// the selected rows, one per line.
-void MakeRowsCopyable(QListWidget* list);
+// Lists of as many rows that stand side by side as the columns of a table:
+// Ctrl+C and "Копировать" in the context menu of any of them copy the rows
+// selected there, in row order whatever order they were selected in, one
+// line each: the columns' texts joined by a tab. Lines are joined by "\n",
+// which Qt's Windows clipboard turns into CR LF, as spreadsheets expect. With
+// no row selected the clipboard stays as it was.
+void MakeRowsCopyable(const QList<QListWidget*>& columns);
 // The name a screen reader announces for a control (UTF-8).
 void SetAccessibleName(QWidget* control, const char* name);
 // A drop-down list that cannot be edited, with no entries.
@@ -44,6 +49,10 @@ QListWidget* NewListBox(QWidget* parent, const char* name, int left, int top, in
 // Two lists of as many rows that scroll as one, by wheel, bar or keys, so
 // that row k of each stands side by side.
 void ScrollTogether(QListWidget* first, QListWidget* second);
+// Two lists of as many rows whose rows are selected as one: several rows,
+// with Ctrl and Shift, and a row selected or made current in one is so in
+// the other.
+void SelectTogether(QListWidget* first, QListWidget* second);
 
 // Appends an entry; adding selects none, so a blank face stays blank.
 void AddItem(QComboBox* box, std::string_view text);

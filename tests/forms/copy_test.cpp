@@ -4,6 +4,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,32 +41,226 @@ TEST_F(Copy, ResultLabelsCanBeSelectedAndCopiedWithoutATabStop) {
             << label->objectName().toStdString();
 }
 
-TEST_F(Copy, TraverseRowsCopyWithCtrlCAndTheContextMenu) {
-    Click(Form1->Button4);
-    Click(Form5->Button1);
-    Click(Form5->Button1);
+// Rows of the traverse lists as the user selects and copies them.
+class TraverseCopy : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        Click(Form1->Button4);
+        // Keys go to the focused list of the active window, as the user types them.
+        Form5->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+    }
+    static void Legs(int n) {
+        for (int k = 0; k < n; ++k) Click(Form5->Button1);
+        QCoreApplication::processEvents();
+    }
+    // A click on a row, as the user makes it, with Ctrl or Shift held or not.
+    static void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        ASSERT_TRUE(list->viewport()->rect().contains(rect.center())) << "row " << row;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+    static std::vector<int> SelectedRows(const QListWidget* list) {
+        std::vector<int> rows;
+        for (int k = 0; k < list->count(); ++k)
+            if (list->item(k)->isSelected()) rows.push_back(k);
+        return rows;
+    }
+    static int TopRow(const QListWidget* list) { return list->indexAt(QPoint(2, 2)).row(); }
+    static std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+    // Ctrl+C in the list, focused in the active window. A context menu
+    // closed under the offscreen platform leaves no window active.
+    static void CtrlC(QListWidget* list) {
+        list->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    }
+
+    struct MenuItem {
+        std::string text;
+        bool enabled;
+        bool operator==(const MenuItem&) const = default;
+    };
+    // Opens the list's context menu with the right mouse button over its
+    // first row and gives its items; clicks the first one when `press`.
+    static std::vector<MenuItem> ContextMenu(QListWidget* list, bool press) {
+        // Shared with the timer, which outlives this call if no menu comes.
+        auto items = std::make_shared<std::vector<MenuItem>>();
+        QTimer::singleShot(0, [items, press] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (const QAction* action : menu->actions())
+                items->push_back({action->text().toStdString(), action->isEnabled()});
+            if (press && !menu->actions().isEmpty())
+                QTest::mouseClick(menu, Qt::LeftButton, {},
+                                  menu->actionGeometry(menu->actions().first()).center());
+            if (menu->isVisible()) menu->close();
+        });
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        return *items;
+    }
+};
+
+// Rows go to the clipboard as points, x TAB y, in list order, from Ctrl+C or
+// the context menu of either list, wherever the rows were selected.
+TEST_F(TraverseCopy, SelectedRowsCopyAsPoints) {
+    Legs(3);
+    QListWidget* x = Form5->ListBox1;
+    QListWidget* y = Form5->ListBox2;
+    const std::string rows0and2 = "4623630,0\t8622929,2\n4624168,0\t8622384,8";
+    struct Case {
+        const char* name;
+        QListWidget* selectIn;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> clicks;
+        QListWidget* copyIn;
+        bool menu;
+        std::string text;
+    } cases[] = {
+        {"rows 2 and 0 in X, Ctrl+C in X",
+         x,
+         {{2, {}}, {0, Qt::ControlModifier}},
+         x,
+         false,
+         rows0and2},
+        {"rows 2 and 0 in Y, menu of Y",
+         y,
+         {{2, {}}, {0, Qt::ControlModifier}},
+         y,
+         true,
+         rows0and2},
+        {"rows 0 and 2 in Y, Ctrl+C in X",
+         y,
+         {{0, {}}, {2, Qt::ControlModifier}},
+         x,
+         false,
+         rows0and2},
+        {"rows 0 and 2 in X, menu of Y",
+         x,
+         {{0, {}}, {2, Qt::ControlModifier}},
+         y,
+         true,
+         rows0and2},
+        {"row 1 in X, Ctrl+C in Y", x, {{1, {}}}, y, false, "4623241,9\t8622007,6"},
+        {"rows 2 to 0 with Shift in Y, menu of X",
+         y,
+         {{2, {}}, {0, Qt::ShiftModifier}},
+         x,
+         true,
+         "4623630,0\t8622929,2\n4623241,9\t8622007,6\n4624168,0\t8622384,8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto [row, modifiers] : c.clicks) ClickRow(c.selectIn, row, modifiers);
+        QGuiApplication::clipboard()->setText("before");
+        if (c.menu) {
+            EXPECT_EQ(ContextMenu(c.copyIn, true), (std::vector<MenuItem>{{"Копировать", true}}));
+        } else {
+            CtrlC(c.copyIn);
+        }
+        EXPECT_EQ(Clipboard(), c.text);
+    }
+    // Selecting and copying changed nothing shown.
+    EXPECT_EQ(ItemText(x, 0), "4623630,0");
+    EXPECT_EQ(ItemText(y, 2), "8622384,8");
+    EXPECT_EQ(x->count(), 3);
+    EXPECT_EQ(Form5->ComboBox1->currentIndex(), -1);
+}
+
+// With no row selected, Ctrl+C and "Копировать" leave the clipboard as it
+// was: neither the list's own copy of its current row nor an empty text.
+TEST_F(TraverseCopy, NothingSelectedCopiesNothing) {
+    Legs(2);
     for (QListWidget* list : {Form5->ListBox1, Form5->ListBox2}) {
         SCOPED_TRACE(list->objectName().toStdString());
-        EXPECT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
-        auto* copy = list->findChild<QAction*>("copyRows");
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->text(), "Копировать");
-
-        list->setFocus();
-        list->setCurrentRow(1);
-        QGuiApplication::clipboard()->clear();
-        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), list->item(1)->text());
-
-        list->setCurrentRow(0);
-        QGuiApplication::clipboard()->clear();
-        copy->trigger();
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), list->item(0)->text());
+        for (const char* how : {"before any selection", "after the only row is unselected"}) {
+            SCOPED_TRACE(how);
+            QGuiApplication::clipboard()->setText("before");
+            CtrlC(list);
+            EXPECT_GE(list->currentRow(), 0) << "a current row, which Qt's own copy would take";
+            EXPECT_TRUE(SelectedRows(list).empty());
+            EXPECT_EQ(Clipboard(), "before");
+            EXPECT_EQ(ContextMenu(list, true), (std::vector<MenuItem>{{"Копировать", true}}));
+            EXPECT_EQ(Clipboard(), "before");
+            ClickRow(list, 1);
+            ClickRow(list, 1, Qt::ControlModifier);
+        }
     }
-    EXPECT_EQ(Form5->ListBox1->item(0)->text(), "4623630,0");
-    // Selecting and copying changed nothing.
-    EXPECT_EQ(Form5->ListBox1->count(), 2);
-    EXPECT_EQ(Form5->ComboBox1->currentIndex(), -1);
+}
+
+// A row selected or made current in one list is so in the other, and the
+// two still show the same rows side by side.
+TEST_F(TraverseCopy, ListsSelectTheSameRows) {
+    Legs(30);
+    QListWidget* x = Form5->ListBox1;
+    QListWidget* y = Form5->ListBox2;
+    const int top = TopRow(x);
+    ASSERT_GT(top, 0) << "30 rows do not fit";
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::vector<int> selected;
+        int current;
+    } steps[] = {
+        {"click in X", [&] { ClickRow(x, top + 1); }, {top + 1}, top + 1},
+        {"Ctrl+click in Y",
+         [&] { ClickRow(y, top + 4, Qt::ControlModifier); },
+         {top + 1, top + 4},
+         top + 4},
+        {"Ctrl+click in X unselects",
+         [&] { ClickRow(x, top + 1, Qt::ControlModifier); },
+         {top + 4},
+         top + 1},
+        {"Shift+click in Y",
+         [&] { ClickRow(y, top + 6, Qt::ShiftModifier); },
+         {top + 4, top + 5, top + 6},
+         top + 6},
+        // Keys in X go on from the row made current in Y.
+        {"Down in X",
+         [&] {
+             x->setFocus();
+             QTest::keyClick(x, Qt::Key_Down);
+         },
+         {top + 7},
+         top + 7},
+        {"Home in Y, scrolling both to the top",
+         [&] {
+             y->setFocus();
+             QTest::keyClick(y, Qt::Key_Home);
+         },
+         {0},
+         0},
+        {"Ctrl+End in X moves and scrolls, selecting nothing new",
+         [&] {
+             x->setFocus();
+             QTest::keyClick(x, Qt::Key_End, Qt::ControlModifier);
+         },
+         {0},
+         29},
+        {"Ctrl+Space in Y adds the current row",
+         [&] { QTest::keyClick(y, Qt::Key_Space, Qt::ControlModifier); },
+         {0, 29},
+         29},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(SelectedRows(x), step.selected);
+        EXPECT_EQ(SelectedRows(y), step.selected);
+        EXPECT_EQ(x->currentRow(), step.current);
+        EXPECT_EQ(y->currentRow(), step.current);
+        EXPECT_GE(TopRow(x), 0);
+        EXPECT_EQ(TopRow(x), TopRow(y)) << "side by side";
+    }
+    EXPECT_EQ(TopRow(x), top) << "Ctrl+End came back to the bottom rows";
+    QGuiApplication::clipboard()->setText("before");
+    CtrlC(y);
+    EXPECT_EQ(Clipboard(), ItemText(x, 0) + "\t" + ItemText(y, 0) + "\n" + ItemText(x, 29) + "\t" +
+                               ItemText(y, 29));
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 //                                 class TAB enabled TAB checked TAB text
 //   wintexts click TITLE TEXT     presses its enabled button TEXT
 //   wintexts gone TITLE SECONDS   no visible window TITLE is left
-// Exit status 0 when done, 1 when the window or the button is not there,
-// 2 for a wrong command line.
+//   wintexts clipboard SECONDS    the clipboard's text (CF_UNICODETEXT) once
+//                                 it holds one, exactly as it holds it, line
+//                                 ends included and none added
+// Exit status 0 when done, 1 when the window, the button or the clipboard's
+// text is not there, 2 for a wrong command line.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -90,6 +93,21 @@ bool IsChecked(HWND hwnd) {
            SendMessageW(hwnd, BM_GETCHECK, 0, 0) == static_cast<LRESULT>(BST_CHECKED);
 }
 
+// The clipboard's text; empty when it holds none or another program keeps
+// it open.
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 // Polls every 100 ms until found is true or the seconds have passed.
 template <typename F> bool WaitFor(double seconds, F found) {
     for (DWORD start = GetTickCount();; Sleep(100)) {
@@ -105,6 +123,15 @@ int main() {
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argc < 3) return 2;
     const std::wstring command = argv[1], title = argv[2];
+    if (command == L"clipboard" && argc == 3) {
+        std::wstring text;
+        if (!WaitFor(_wtof(argv[2]), [&] { return !(text = ClipboardText()).empty(); })) return 1;
+        const std::string utf8 = Utf8(text);
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()),
+                  &written, nullptr);
+        return 0;
+    }
     if ((command == L"wait" || command == L"gone") && argc == 4) {
         const double seconds = _wtof(argv[3]);
         const bool shown = command == L"wait";
