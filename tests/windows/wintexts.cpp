@@ -9,7 +9,7 @@
 //   wintexts click TITLE TEXT     presses its enabled button TEXT
 //   wintexts toggle TITLE TEXT    ticks or clears the tree row TEXT as the
 //                                 keyboard does: selects it, then a space
-//   wintexts idle TITLE SECONDS   its program has painted all it was asked to
+//   wintexts idle TITLE SECONDS   its program has painted it and shown that
 //   wintexts close TITLE SECONDS  closes it as Alt+F4 does, and its program
 //                                 ends within the seconds
 //   wintexts gone TITLE SECONDS   no visible window TITLE is left
@@ -177,18 +177,15 @@ bool Answers(HWND top) {
     return SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
-// The program has painted its windows and shown them: its thread has answered
-// a message (so it is back in its message loop, done with building a page),
-// none of its windows has an area left to paint (a thread's loop paints before
-// it waits), and it has answered again. Wine hands a thread's painted windows
-// to the X server each time the thread goes back to waiting for messages,
-// which it does straight after the first answer and before the second, with
-// nothing left to paint; a screenshot after that shows what it painted.
-bool Idle(HWND top) {
+// Nothing of the program's is waiting to be painted: its thread answers a
+// message (so it is back in its message loop, done with building a page),
+// and none of its windows has an area left to paint (a thread's loop paints
+// before it waits for more).
+bool Painted(HWND top) {
     if (!Answers(top)) return false;
     for (HWND window : ThreadWindows(top))
         if (GetUpdateRect(window, nullptr, FALSE)) return false;
-    return Answers(top);
+    return true;
 }
 
 // Polls every 100 ms until found is true or the seconds have passed.
@@ -214,8 +211,19 @@ int main() {
     }
     const HWND top = FindWindowTitled(title);
     if (!top) return 1;
-    if (command == L"idle" && argc == 4)
-        return WaitFor(_wtof(argv[3]), [&] { return Idle(top); }) ? 0 : 1;
+    if (command == L"idle" && argc == 4) {
+        // Painted on two polls in a row: in the 100 ms between them the thread
+        // had nothing to do and so went back to waiting for messages, and Wine
+        // hands a thread's painted windows to the X server each time it does
+        // that. A screenshot taken after this shows what the program painted.
+        // (WaitForInputIdle cannot tell: under Wine 8 it returns at once while
+        // the program is busy.)
+        int painted = 0;
+        return WaitFor(_wtof(argv[3]),
+                       [&] { return (painted = Painted(top) ? painted + 1 : 0) >= 2; })
+                   ? 0
+                   : 1;
+    }
     if (command == L"close" && argc == 4) {
         DWORD pid = 0;
         GetWindowThreadProcessId(top, &pid);
