@@ -3,11 +3,15 @@
 //   geocalc_rendericon picture.svg WxH out.png   fitted into W x H, proportions
 //                                                kept, the PNG the fitted size
 //   geocalc_rendericon icon.svg ico out.ico      16 to 256 px in one .ico
+//   geocalc_rendericon icon.svg bmp out.bmp      the installer's 164 x 314 side
+//                                                picture, 24-bit BMP
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
@@ -70,11 +74,28 @@ bool WriteIcon(QSvgRenderer& renderer, const QString& path) {
     return file.open(QIODevice::WriteOnly) && file.write(ico) == ico.size();
 }
 
+// The picture beside the installer's welcome and finish pages: the icon on a
+// light panel that fades into the pages' white. 24 bits, uncompressed: the
+// kind of BMP every Windows version and NSIS read.
+bool WriteSidePicture(QSvgRenderer& renderer, const QString& path) {
+    QImage picture(164, 314, QImage::Format_RGB888);
+    QPainter painter(&picture);
+    QLinearGradient panel(0, 0, 0, picture.height());
+    panel.setColorAt(0, QColor(0xdc, 0xe8, 0xf6));
+    panel.setColorAt(1, Qt::white);
+    painter.fillRect(picture.rect(), panel);
+    const int side = 112;
+    painter.drawImage(QPoint((picture.width() - side) / 2, 56),
+                      Render(renderer, QSize(side, side)));
+    painter.end();
+    return picture.save(path, "BMP");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s picture.svg SIZE|WxH|ico out\n", argv[0]);
+        std::fprintf(stderr, "usage: %s picture.svg SIZE|WxH|ico|bmp out\n", argv[0]);
         return 2;
     }
     // The pictures' texts need the fonts of an application; no display.
@@ -90,6 +111,11 @@ int main(int argc, char* argv[]) {
     const QString out = QString::fromLocal8Bit(argv[3]);
     if (size == QLatin1String("ico")) {
         if (WriteIcon(renderer, out)) return 0;
+        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        return 1;
+    }
+    if (size == QLatin1String("bmp")) {
+        if (WriteSidePicture(renderer, out)) return 0;
         std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;
     }

@@ -16,6 +16,7 @@ set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 # numbers for a version: the release is the fourth.
 set(CPACK_GEOCALC_DISPLAY_NAME "Геодезический калькулятор")
 set(CPACK_GEOCALC_ICON ${GEOCALC_ICON})
+set(CPACK_GEOCALC_SIDE_PICTURE ${GEOCALC_SIDE_PICTURE})
 set(patch 0)
 if(PROJECT_VERSION_PATCH)
     set(patch ${PROJECT_VERSION_PATCH})

@@ -2,13 +2,15 @@
 # check_pages.sh PACKAGES WORK WINTEXTS [SHOTS]: the installer that
 # packages.sh made in PACKAGES, used page by page as a person would, in a
 # fresh Wine prefix under WORK; WINTEXTS (wintexts.exe) reads each page's
-# texts and presses its buttons. Welcome; "Для кого установить" with "Только
-# для меня" chosen; the folder %LOCALAPPDATA%\Programs\geocalc; the
-# components, where the desktop shortcut is ticked; the finish page, whose
-# "Готово" starts the program. With the program running the uninstaller
-# asks for it to be closed and, cancelled, removes nothing; with it closed,
-# the uninstaller's two pages remove the program, its shortcuts and its
-# entry. Each page is saved as a PNG in SHOTS (by default WORK/shots).
+# texts and presses its buttons, and each page's texts are checked. Welcome;
+# "Для кого установить" with "Только для меня" chosen; the folder
+# %LOCALAPPDATA%\Programs\geocalc; the components, where the desktop
+# shortcut is off until the check ticks it; the finish page, whose "Готово"
+# starts the program. With the program running the uninstaller asks for it
+# to be closed and, cancelled, removes nothing; with it closed, the
+# uninstaller's pages remove the program, its shortcuts and its entry. Each
+# page is saved as a PNG in SHOTS (by default WORK/shots), as the user
+# finds it.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 packages=$(realpath "$1")
@@ -26,8 +28,8 @@ command -v import >/dev/null || {
 trap stop_all EXIT
 
 installer_in "$packages" || exit 1
-setup="Установка $name"
-removal="Удаление $name"
+setup="Установка — $name"
+removal="Удаление — $name"
 
 # texts TITLE: the controls of the window TITLE, "class TAB enabled TAB
 # checked TAB text" a line.
@@ -43,14 +45,28 @@ page() {
     texts "$1" | cut -f4- | grep -v '^$'
     return 1
 }
-# state TITLE TEXT: "enabled checked" of the control TEXT.
+# shows TITLE TEXT...: the page now shown has every one of these texts.
+shows() {
+    local title=$1 text shown
+    shift
+    shown=$(texts "$title" | cut -f4-)
+    for text in "$@"; do
+        grep -qxF "$text" <<<"$shown" || fail "the page of \"$title\" lacks \"$text\""
+    done
+}
+# state TITLE TEXT: "enabled checked" of the control or tree row TEXT.
 state() { texts "$1" | awk -F '\t' -v text="$2" '$4 == text { print $2, $3; exit }'; }
 gone() { wine "$wintexts" gone "$1" 30 2>/dev/null || fail "the window \"$1\" did not close"; }
 press() { wine "$wintexts" click "$1" "$2" 2>/dev/null || fail "no button \"$2\" in \"$1\""; }
 # shot NAME TITLE [SMALL]: the window TITLE (with SMALL, the narrower of
-# two, a message box over its owner) as SHOTS/NAME.png, once painted.
+# two, a message box over its owner) as SHOTS/NAME.png, once its program has
+# painted it (wintexts idle says why that is enough).
 shot() {
-    local id="" w narrowest=100000 previous
+    local id="" w narrowest=100000
+    wine "$wintexts" idle "$2" 30 2>/dev/null || {
+        fail "\"$2\" did not come to rest to be taken as $1"
+        return
+    }
     for w in $(xdotool search --onlyvisible --name "^$2" 2>/dev/null); do
         eval "$(xdotool getwindowgeometry --shell "$w")"
         if [ -z "${3:-}" ] || [ "$WIDTH" -lt "$narrowest" ]; then
@@ -61,27 +77,7 @@ shot() {
         fail "no window \"$2\" to take as $1"
         return
     }
-    previous=$work/previous.png
-    import -window "$id" "$previous"
-    for _ in $(seq 20); do
-        sleep 0.3
-        import -window "$id" "$shots/$1.png"
-        cmp -s "$previous" "$shots/$1.png" && return
-        cp "$shots/$1.png" "$previous"
-    done
-}
-# form1_closed: Alt+F4 over Form1, and the program's end waited for.
-form1_closed() {
-    local menu
-    menu=$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)
-    [ -n "$menu" ] || return 1
-    xdotool mousemove --window "$menu" 192 400
-    xdotool key alt+F4
-    for _ in $(seq 150); do
-        xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 || return 0
-        sleep 0.2
-    done
-    return 1
+    import -window "$id" "$shots/$1.png"
 }
 
 start_xvfb || exit 1
@@ -97,30 +93,45 @@ desktop="$(unix_path "$(win_dir USERPROFILE)")/Desktop"
     echo $? >"$work/installer.status"
 ) &
 installing=$!
-page "$setup" "Вас приветствует мастер установки $name" && shot installer-1-welcome "$setup"
+if page "$setup" "Установка программы «$name»"; then
+    shows "$setup" "Программа «$name» версии $version будет установлена на этот компьютер."$'\n'$'\n'"Нажмите «Далее», чтобы продолжить."
+    shot installer-1-welcome "$setup"
+fi
 press "$setup" "&Далее >"
 if page "$setup" "Для кого установить"; then
+    shows "$setup" "Выберите, кому будет доступна программа."
     [ "$(state "$setup" "Только для меня")" = "1 1" ] || fail "\"Только для меня\" is not chosen"
     [ "$(state "$setup" "Для всех пользователей компьютера")" = "1 0" ] ||
         fail "\"Для всех пользователей компьютера\" is chosen"
     shot installer-2-for-whom "$setup"
 fi
 press "$setup" "&Далее >"
-if page "$setup" "Выбор папки установки"; then
+if page "$setup" "Папка программы"; then
+    shows "$setup" "Выберите, куда установить программу." \
+        "Программа будет установлена в эту папку. Чтобы выбрать другую, нажмите «Обзор». Нажмите «Далее», чтобы продолжить."
     got=$(texts "$setup" | awk -F '\t' '$1 == "Edit" { print $4 }')
     [ "$got" = "$win_folder" ] || fail "the folder offered is \"$got\", not \"$win_folder\""
     shot installer-3-folder "$setup"
 fi
 press "$setup" "&Далее >"
-if page "$setup" "Компоненты устанавливаемой программы"; then
-    # The tick box of "Ярлык на рабочем столе", the list's second row.
-    id=$(xdotool search --onlyvisible --name "^$setup" | head -n 1)
-    xdotool mousemove --window "$id" 214 163 click 1
+shortcut="Ярлык на рабочем столе"
+if page "$setup" "Компоненты"; then
+    shows "$setup" "Выберите, что установить." "Отметьте, что установить, и нажмите «Установить»."
+    [ "$(state "$setup" "Программа «$name»")" = "0 1" ] || fail "the program is not ticked for good"
+    [ "$(state "$setup" "$shortcut")" = "1 0" ] || fail "\"$shortcut\" is ticked before it is asked for"
+    # The page as the user finds it, then the shortcut asked for.
     shot installer-4-components "$setup"
+    wine "$wintexts" toggle "$setup" "$shortcut" 2>/dev/null || fail "no row \"$shortcut\""
+    for _ in $(seq 50); do
+        [ "$(state "$setup" "$shortcut")" = "1 1" ] && break
+        sleep 0.2
+    done
+    [ "$(state "$setup" "$shortcut")" = "1 1" ] || fail "\"$shortcut\" did not tick"
 fi
 press "$setup" "&Установить"
-if page "$setup" "Завершение работы мастера установки $name"; then
-    [ "$(state "$setup" "&Запустить $name")" = "1 1" ] || fail "\"Запустить $name\" is not ticked"
+if page "$setup" "Установка программы «$name» завершена"; then
+    shows "$setup" "Программа «$name» установлена на этот компьютер. Её можно запустить из меню «Пуск»."$'\n'$'\n'"Нажмите «Готово», чтобы закрыть мастер установки."
+    [ "$(state "$setup" "&Запустить программу")" = "1 1" ] || fail "\"Запустить программу\" is not ticked"
     shot installer-5-finish "$setup"
 fi
 press "$setup" "&Готово"
@@ -151,16 +162,23 @@ gone "$removal"
 reg_dump "$work/cancelled.reg" || exit 1
 reg_has_key "$work/cancelled.reg" "$user_key" || fail "a cancelled uninstall removed the entry"
 
-form1_closed || fail "Form1 did not close on Alt+F4"
+# Form1 closed as Alt+F4 closes it, and the program's end waited for.
+wine "$wintexts" close Form1 30 2>/dev/null || fail "the program did not end when Form1 was closed"
 win_run "$folder/uninstall.exe"
-if page "$removal" "Уд&алить"; then
+if page "$removal" "Удаление программы «$name»"; then
+    shows "$removal" "Программа будет удалена с этого компьютера." \
+        "Из этой папки будут удалены файлы программы. Файлы, которые вы сами сохранили в неё, останутся. Нажмите «Удалить», чтобы продолжить." \
+        "Папка:"
     got=$(texts "$removal" | awk -F '\t' '$1 == "Edit" { print $4 }')
     [ "$got" = "$win_folder\\" ] || fail "the uninstaller names \"$got\", not \"$win_folder\\\""
     shot uninstall-2-confirm "$removal"
 fi
 press "$removal" "Уд&алить"
-page "$removal" "Удаление завершено" && shot uninstall-3-done "$removal"
-press "$removal" "&Закрыть"
+if page "$removal" "Удаление программы «$name» завершено"; then
+    shows "$removal" "Программа «$name» удалена с этого компьютера."$'\n'$'\n'"Нажмите «Готово», чтобы закрыть мастер удаления."
+    shot uninstall-3-done "$removal"
+fi
+press "$removal" "&Готово"
 gone "$removal"
 [ -e "$folder" ] && fail "left in the program's folder: $(cd "$folder" && find . | tr '\n' ' ')"
 [ -e "$desktop/$name.lnk" ] && fail "the desktop shortcut is left"

@@ -10,7 +10,10 @@
 # with its entry in HKLM and its Start menu entries for all users (which
 # start the program), beside the user's own install; each uninstalls by
 # itself (the uninstaller for all users asking for the rights too), and then
-# the registry is as it was.
+# the registry is as it was. Such a user is played by the tests' own build of
+# the released installer's script (GEOCALC_TEST_NOT_ADMIN defined); the
+# released installer and its uninstaller, told the same, act as the
+# administrator that every Wine user is.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cpack=$1
@@ -34,6 +37,17 @@ if ! "$cpack" -G NSIS --config "$build/CPackConfig.cmake" -B "$work/old" \
     exit 1
 fi
 old=$work/old/geocalc-0.0-1-win64.exe
+# The script cpack made the released installer from, compiled again with the
+# test's define; the test build goes here, never beside the package.
+not_admin=$work/not-admin/$(basename "$installer")
+mkdir -p "$work/not-admin"
+if ! makensis -V2 "-DGEOCALC_TEST_NOT_ADMIN=$not_admin" \
+    "$packages/_CPack_Packages/win64/NSIS/project.nsi" >"$work/makensis.log" 2>&1 ||
+    [ ! -f "$not_admin" ]; then
+    cat "$work/makensis.log"
+    echo "FAIL: the installer's test build"
+    exit 1
+fi
 
 start_xvfb || exit 1
 fresh_prefix "$work/wine" || exit 1
@@ -91,11 +105,11 @@ wineserver -k
 # As a user without administrator rights, whom the installer asks for them
 # (Wine grants them at once): refused, the copy that asked fails, the first
 # run says so and nothing is installed; granted, it installs.
-GEOCALC_TEST_NOT_ADMIN=always win_run "$installer" /S /allusers
+GEOCALC_TEST_NOT_ADMIN=always win_run "$not_admin" /S /allusers
 status=$?
 [ $status -eq 1 ] || fail "an install for all users whose rights were refused ended with status $status, not 1"
 [ -e "$all_folder" ] && fail "an install for all users whose rights were refused left $(files "$all_folder")"
-GEOCALC_TEST_NOT_ADMIN=1 win_run "$installer" /S /allusers || fail "the install for all users"
+GEOCALC_TEST_NOT_ADMIN=1 win_run "$not_admin" /S /allusers || fail "the install for all users"
 reg_dump "$work/all.reg" || exit 1
 [ "$(files "$all_folder")" = "$program_files" ] || fail "Program Files\\geocalc holds: $(files "$all_folder")"
 for value in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString; do
@@ -125,6 +139,25 @@ reg_dump "$work/all-removed.reg" || exit 1
 reg_has_key "$work/all-removed.reg" "$machine_key" && fail "the entry for all users is left"
 [ "$(files "$folder")" = "$(printf '%s\nход.txt' "$program_files" | sort)" ] ||
     fail "uninstalling for all users touched the user's install"
+
+# The released installer reads no test switch: told that its user has no
+# rights, and never to get them, it installs for all users as the
+# administrator it runs as, and its uninstaller removes that install.
+GEOCALC_TEST_NOT_ADMIN=always win_run "$installer" /S /allusers
+status=$?
+reg_dump "$work/released.reg" || exit 1
+if [ $status -eq 0 ] && [ "$(reg_string "$work/released.reg" "$machine_key" DisplayVersion)" = "$version" ] &&
+    [ "$(files "$all_folder")" = "$program_files" ]; then
+    echo "the released installer ignored GEOCALC_TEST_NOT_ADMIN=always: installed for all users"
+else
+    fail "the released installer with GEOCALC_TEST_NOT_ADMIN=always ended with status $status, Program Files\\geocalc holding: $(files "$all_folder")"
+fi
+GEOCALC_TEST_NOT_ADMIN=always uninstall_quietly "$work/released.reg" "$machine_key" ||
+    fail "the released uninstaller for all users with GEOCALC_TEST_NOT_ADMIN=always"
+reg_dump "$work/released-removed.reg" || exit 1
+reg_has_key "$work/released-removed.reg" "$machine_key" &&
+    fail "the released uninstaller with GEOCALC_TEST_NOT_ADMIN=always left the entry for all users"
+[ -e "$all_folder" ] && fail "the released uninstaller left in Program Files: $(files "$all_folder")"
 
 reg_dump "$work/used.reg" || exit 1
 uninstall_quietly "$work/used.reg" "$user_key" || fail "the silent uninstall of the upgraded program"

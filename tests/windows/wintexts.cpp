@@ -1,19 +1,27 @@
 // wintexts: reads and presses the controls of another program's window, for
 // the checks that drive the installer under Wine. Texts are UTF-8.
-// A window is the first visible top-level one whose title begins with TITLE
-// (the installer adds each page's own words to its title).
+// A window is the first visible top-level one whose title begins with TITLE.
 //   wintexts wait TITLE SECONDS   a visible window TITLE appears
 //   wintexts list TITLE           its visible controls, one a line:
-//                                 class TAB enabled TAB checked TAB text
+//                                 class TAB enabled TAB checked TAB text,
+//                                 and each row of a tree of tick boxes (the
+//                                 installer's components) as a "TreeItem"
 //   wintexts click TITLE TEXT     presses its enabled button TEXT
+//   wintexts toggle TITLE TEXT    ticks or clears the tree row TEXT as the
+//                                 keyboard does: selects it, then a space
+//   wintexts idle TITLE SECONDS   its program has painted it and shown that
+//   wintexts close TITLE SECONDS  closes it as Alt+F4 does, and its program
+//                                 ends within the seconds
 //   wintexts gone TITLE SECONDS   no visible window TITLE is left
 //   wintexts clipboard SECONDS    the clipboard's text (CF_UNICODETEXT) once
 //                                 it holds one, exactly as it holds it, line
 //                                 ends included and none added
-// Exit status 0 when done, 1 when the window, the button or the clipboard's
-// text is not there, 2 for a wrong command line.
+// Exit status 0 when done, 1 when the window, the button, the row or the
+// clipboard's text is not there (or not idle in time), 2 for a wrong
+// command line.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <string>
@@ -108,6 +116,97 @@ std::wstring ClipboardText() {
     return text;
 }
 
+// A tree view's rows with their texts: TVM_GETITEM writes into the memory of
+// the tree's own process, so the item and its text buffer are put there.
+struct TreeRow {
+    HTREEITEM item;
+    std::wstring text;
+    int image; // the tick box: 1 clear, 2 ticked, 3 partly; 4 to 6 the same, fixed
+};
+
+std::vector<TreeRow> TreeRows(HWND tree) {
+    std::vector<TreeRow> rows;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tree, &pid);
+    const HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return rows;
+    constexpr SIZE_T kChars = 512;
+    const SIZE_T size = sizeof(TVITEMW) + kChars * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote) {
+        std::vector<HTREEITEM> pending;
+        for (auto item =
+                 reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+             item || !pending.empty();) {
+            if (!item) {
+                item = pending.back();
+                pending.pop_back();
+                continue;
+            }
+            TVITEMW query = {};
+            query.mask = TVIF_TEXT | TVIF_STATE;
+            query.hItem = item;
+            query.stateMask = TVIS_STATEIMAGEMASK;
+            query.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(TVITEMW));
+            query.cchTextMax = kChars;
+            std::wstring text(kChars, L'\0');
+            TVITEMW answer = {};
+            if (WriteProcessMemory(process, remote, &query, sizeof query, nullptr) &&
+                SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote)) &&
+                ReadProcessMemory(process, remote, &answer, sizeof answer, nullptr) &&
+                ReadProcessMemory(process, remote + sizeof(TVITEMW), text.data(),
+                                  kChars * sizeof(wchar_t), nullptr)) {
+                text.resize(wcsnlen(text.data(), kChars));
+                rows.push_back(
+                    {item, text, static_cast<int>((answer.state & TVIS_STATEIMAGEMASK) >> 12)});
+            }
+            const auto child = reinterpret_cast<HTREEITEM>(
+                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+            const auto next = reinterpret_cast<HTREEITEM>(
+                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+            if (child) {
+                if (next) pending.push_back(next);
+                item = child;
+            } else {
+                item = next;
+            }
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return rows;
+}
+
+// The windows of the thread that owns top (its page, a message box over it)
+// and all their controls.
+std::vector<HWND> ThreadWindows(HWND top) {
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetWindowThreadProcessId(top, nullptr), Collect,
+                      reinterpret_cast<LPARAM>(&windows));
+    const std::size_t tops = windows.size();
+    for (std::size_t k = 0; k < tops; ++k)
+        EnumChildWindows(windows[k], Collect, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+bool Answers(HWND top) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+// Nothing of the program's is waiting to be painted: its thread answers a
+// message (so it is back in its message loop, done with building a page),
+// and none of its windows has an area left to paint (a thread's loop paints
+// before it waits for more).
+bool Painted(HWND top) {
+    if (!Answers(top)) return false;
+    for (HWND window : ThreadWindows(top))
+        if (GetUpdateRect(window, nullptr, FALSE)) return false;
+    return true;
+}
+
 // Polls every 100 ms until found is true or the seconds have passed.
 template <typename F> bool WaitFor(double seconds, F found) {
     for (DWORD start = GetTickCount();; Sleep(100)) {
@@ -140,11 +239,54 @@ int main() {
     }
     const HWND top = FindWindowTitled(title);
     if (!top) return 1;
+    if (command == L"idle" && argc == 4) {
+        // Painted on two polls in a row: in the 100 ms between them the thread
+        // had nothing to do and so went back to waiting for messages, and Wine
+        // hands a thread's painted windows to the X server each time it does
+        // that. A screenshot taken after this shows what the program painted.
+        // (WaitForInputIdle cannot tell: under Wine 8 it returns at once while
+        // the program is busy.)
+        int painted = 0;
+        return WaitFor(_wtof(argv[3]),
+                       [&] { return (painted = Painted(top) ? painted + 1 : 0) >= 2; })
+                   ? 0
+                   : 1;
+    }
+    if (command == L"close" && argc == 4) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(top, &pid);
+        const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+        if (!process) return 1;
+        PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        const DWORD ended = WaitForSingleObject(process, static_cast<DWORD>(_wtof(argv[3]) * 1000));
+        CloseHandle(process);
+        return ended == WAIT_OBJECT_0 ? 0 : 1;
+    }
     if (command == L"list" && argc == 3) {
-        for (HWND control : Controls(top))
+        for (HWND control : Controls(top)) {
             Print(Utf8(ClassOf(control)) + "\t" + (IsWindowEnabled(control) ? "1" : "0") + "\t" +
                   (IsChecked(control) ? "1" : "0") + "\t" + Utf8(TextOf(control)));
+            if (ClassOf(control) != WC_TREEVIEWW) continue;
+            for (const TreeRow& row : TreeRows(control)) {
+                const bool fixed = row.image > 3, ticked = row.image % 3 != 1;
+                Print(std::string("TreeItem\t") + (fixed ? "0" : "1") + "\t" +
+                      (ticked ? "1" : "0") + "\t" + Utf8(row.text));
+            }
+        }
         return 0;
+    }
+    if (command == L"toggle" && argc == 4) {
+        for (HWND control : Controls(top)) {
+            if (ClassOf(control) != WC_TREEVIEWW) continue;
+            for (const TreeRow& row : TreeRows(control)) {
+                if (row.text != argv[3]) continue;
+                SendMessageW(control, TVM_SELECTITEM, TVGN_CARET,
+                             reinterpret_cast<LPARAM>(row.item));
+                PostMessageW(control, WM_CHAR, VK_SPACE, 0);
+                return 0;
+            }
+        }
+        return 1;
     }
     if (command == L"click" && argc == 4) {
         for (HWND control : Controls(top)) {
