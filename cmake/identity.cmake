@@ -39,6 +39,7 @@ string(APPEND GEOCALC_FILE_VERSION .${GEOCALC_PACKAGE_RELEASE})
 get_filename_component(GEOCALC_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/../packaging/changelog.in ABSOLUTE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GEOCALC_CHANGELOG})
 file(STRINGS ${GEOCALC_CHANGELOG} changelog_top LIMIT_COUNT 1)
+string(REPLACE "\\;" ";" changelog_top "${changelog_top}")
 string(FIND "${changelog_top}" "${GEOCALC_NAME} (${GEOCALC_PACKAGE_VERSION}) " at)
 if(NOT at EQUAL 0)
     message(FATAL_ERROR "packaging/changelog.in begins with \"${changelog_top}\", not with "

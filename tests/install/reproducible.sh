@@ -88,10 +88,13 @@ done
 # Later than the first build, to the second at least.
 while [ "$(date +%s)" -le "$started" ]; do sleep 0.2; done
 echo "second build: $work/build, from $work/src, $(date -u '+%H:%M:%S') UTC, umask 027"
+# The time stamp is given when configuring (the copy is no git checkout),
+# and the build and cpack take it from there, as the first build did.
 (
     umask 027
-    export SOURCE_DATE_EPOCH=$epoch
-    "$cmake" -S "$work/src" -B "$work/build" -G Ninja "${settings[@]}" >"$work/build.log" 2>&1 &&
+    unset SOURCE_DATE_EPOCH
+    SOURCE_DATE_EPOCH=$epoch "$cmake" -S "$work/src" -B "$work/build" -G Ninja "${settings[@]}" \
+        >"$work/build.log" 2>&1 &&
         "$cmake" --build "$work/build" >>"$work/build.log" 2>&1 &&
         "$cpack" -G "$generators" --config "$work/build/CPackConfig.cmake" -B "$work/b" \
             >"$work/cpack-b.log" 2>&1
