@@ -64,11 +64,17 @@ foreach(rule COMPILE LINK CUSTOM)
     set_property(GLOBAL PROPERTY RULE_LAUNCH_${rule}
                  "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${GEOCALC_SOURCE_DATE_EPOCH}")
 endforeach()
-# The build folder first: where it lies inside the source folder, the
-# compiler tries the later, longer map first.
+# Both become ".", the build folder itself too (the debug information's
+# working folder, which RelWithDebInfo's build ID covers). Where the build
+# folder lies inside the source folder, the compiler tries the later map
+# first.
 target_compile_options(project_options INTERFACE
-    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+    -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+# moc's output includes each header by its path from an include folder
+# ("forms/main.h"), not from the build folder ("../../../../forms/main.h"),
+# which would put where the build folder lies into the debug information.
+set(CMAKE_AUTOMOC_PATH_PREFIX ON)
 # Folders of the install tree whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
