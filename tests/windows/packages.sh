@@ -65,7 +65,8 @@ staged=$out/staged
     fail "cmake --install --strip"
     exit 1
 }
-expected=$(sed "s|^$staged/|$top/|" "$build/install_manifest.txt" | sort)
+# The manifest names a file installed into "." as PREFIX/./FILE.
+expected=$(sed -e 's|/\./|/|g' -e "s|^$staged/|$top/|" "$build/install_manifest.txt" | sort)
 [ "$(grep -vc "^$top/" <<<"$expected")" -eq 0 ] ||
     fail "the install manifest names files outside $staged: $(grep -v "^$top/" <<<"$expected")"
 [ "$(cd "$staged" && find . -type f | sed "s|^\./|$top/|" | sort)" = "$expected" ] ||
