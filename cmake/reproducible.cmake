@@ -1,10 +1,9 @@
 # The same bytes from the same commit, built in any folder at any time:
 # GEOCALC_SOURCE_DATE_EPOCH is the one time stamp that the tools write
 # (the environment's SOURCE_DATE_EPOCH, else the last commit's time, else
-# the date of the changelog's first entry), and every compiler, link and
-# custom command of the build runs with it as SOURCE_DATE_EPOCH (rcc puts it
-# for the resources' times, strip for the PE headers'). The source and build
-# folders are mapped out of every object file.
+# the date of the changelog's first entry), and every custom command of the
+# build runs with it as SOURCE_DATE_EPOCH (rcc puts it for the resources'
+# times). The source and build folders are mapped out of every object file.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(GEOCALC_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
@@ -60,10 +59,11 @@ if(NOT GEOCALC_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
     message(FATAL_ERROR "SOURCE_DATE_EPOCH is \"${GEOCALC_SOURCE_DATE_EPOCH}\", not a number of seconds")
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${GEOCALC_SOURCE_DATE_EPOCH})
-foreach(rule COMPILE LINK CUSTOM)
-    set_property(GLOBAL PROPERTY RULE_LAUNCH_${rule}
-                 "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${GEOCALC_SOURCE_DATE_EPOCH}")
-endforeach()
+# The custom commands only: the compilers and linkers write no time here
+# (no __DATE__, and mingw's linker is told below), and a launcher naming
+# the time stamp would make every commit rebuild every object file.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+             "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${GEOCALC_SOURCE_DATE_EPOCH}")
 # Both become ".", the build folder itself too (the debug information's
 # working folder, which RelWithDebInfo's build ID covers). Where the build
 # folder lies inside the source folder, the compiler tries the later map
