@@ -3,8 +3,8 @@
 # recommended by Qt's own packages, so they are named here, with Qt's own
 # translations (its dialogs in Russian); the Wayland plugin lets a Wayland
 # desktop run the program natively instead of through XWayland.
-set(CPACK_PACKAGE_NAME geocalc)
-set(CPACK_PACKAGE_VENDOR "geocalc contributors")
+set(CPACK_PACKAGE_NAME ${GEOCALC_NAME})
+set(CPACK_PACKAGE_VENDOR "${GEOCALC_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${GEOCALC_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for field geodesy with a Russian interface")
 set(CPACK_PACKAGE_DESCRIPTION "A desktop calculator for field geodesy: forward intersection, resection,
@@ -23,7 +23,13 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 if(GEOCALC_HOMEPAGE)
     set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GEOCALC_HOMEPAGE}")
 endif()
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-docs.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-docs.cmake
+                             ${CMAKE_CURRENT_LIST_DIR}/normalize-stage.cmake)
+# The same package from the same commit, and its SHA-256 beside it.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-time.cmake)
+set(CPACK_GEOCALC_SOURCE_DATE_EPOCH ${GEOCALC_SOURCE_DATE_EPOCH})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-members.cmake)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_GEOCALC_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_GEOCALC_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/changelog)
 include(CPack)

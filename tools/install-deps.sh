@@ -23,6 +23,7 @@ test=(
     locales file
     dpkg-dev desktop-file-utils appstream lintian man-db
     git debootstrap
+    diffoscope-minimal
 )
 windows=(
     cmake ninja-build qt6-base-dev dpkg-dev perl xz-utils

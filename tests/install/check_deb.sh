@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the Debian package from a build tree with cpack into a scratch
-# folder and checks it: its control fields, its files, and lintian.
+# folder and checks it: its checksum file, its control fields, its files,
+# and lintian.
 #   check_deb.sh CPACK BUILD_DIR            the package and lintian
 #   check_deb.sh CPACK BUILD_DIR --install  also installs it with apt, starts
 #       the installed program and removes the package again; as root, on a
@@ -34,6 +35,12 @@ if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
 fi
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
+# cpack's checksum beside it: "<sha256>  <file name>".
+if [ ! -f "$deb.sha256" ]; then
+    fail "no $(basename "$deb").sha256 beside the package"
+elif [ "$(cat "$deb.sha256")" != "$(cd "$work/out" && sha256sum "$(basename "$deb")")" ]; then
+    fail "$(basename "$deb").sha256 holds \"$(cat "$deb.sha256")\", not the package's SHA-256"
+fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)

@@ -72,7 +72,7 @@ check_value() {
 }
 check_value DisplayName "$name"
 check_value DisplayVersion "$version"
-check_value Publisher "geocalc contributors"
+check_value Publisher "$(identity vendor)"
 check_value DisplayIcon "$win_folder\\geocalc.exe,0"
 check_value UninstallString "\"$win_folder\\uninstall.exe\""
 check_value QuietUninstallString "\"$win_folder\\uninstall.exe\" /S"

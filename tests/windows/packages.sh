@@ -1,14 +1,18 @@
 #!/bin/bash
 # packages.sh CPACK BUILD OUT: the Windows installer and the portable zip,
 # made by cpack from the build tree BUILD into OUT, then checked: both named
-# with the Debian package's version, the zip holding exactly the program's
-# files under one folder, every program and library in it stripped, the guide
-# a page whose pictures and section links are all there.
+# with the identity's version, each with its SHA-256 beside it, the zip
+# holding under one folder exactly the files that `cmake --install --strip`
+# writes (its install manifest), byte for byte, every program and library in
+# it stripped, the guide a page whose pictures and section links are all
+# there. Prints each shipped file's size.
 set -uo pipefail
 cpack=$1
 build=$2
 out=$3
 source=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tools/identity.sh
+. "$source/tools/identity.sh"
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -29,39 +33,66 @@ if ! "$cpack" -G "NSIS;ZIP" --config "$build/CPackConfig.cmake" -B "$out" >"$out
     exit 1
 fi
 
-# The Debian package's version is its changelog's first.
-version=$(sed -n '1s/^geocalc (\([^)]*\)).*/\1/p' "$source/packaging/changelog.in")
+version=$(identity version)-$(identity release) || exit 1
 installer=$out/geocalc-$version-win64.exe
 zip=$out/geocalc-$version-win64.zip
 for f in "$installer" "$zip"; do
     [ -f "$f" ] || fail "no $(basename "$f"); cpack made: $(cd "$out" && echo *.exe *.zip)"
 done
 [ $failures -eq 0 ] || exit 1
+# cpack's checksum files: "<sha256>  <package file>", each beside its package.
+for f in "$installer" "$zip"; do
+    sum=$f.sha256
+    if [ ! -f "$sum" ]; then
+        fail "no $(basename "$sum") beside $(basename "$f")"
+    elif [ "$(cat "$sum")" != "$(cd "$out" && sha256sum "$(basename "$f")")" ]; then
+        fail "$(basename "$sum") holds \"$(cat "$sum")\", not the SHA-256 of $(basename "$f")"
+    fi
+done
 echo "installer: $(basename "$installer"), $(stat -c %s "$installer") bytes"
 echo "zip: $(basename "$zip"), $(stat -c %s "$zip") bytes"
 kind=$(file -b "$installer")
 [[ $kind == "PE32+ executable (GUI) x86-64"* ]] || fail "the installer is: $kind"
 grep -aqF NullsoftInst "$installer" || fail "the installer has no NSIS header"
 
-top=geocalc-$version-win64
-expected=$(printf "$top/%s\n" geocalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll translations/qtbase_ru.qm LICENSE.txt doc/guide-ru.html \
-    doc/menu.png doc/forward.png doc/resection.png doc/linear.png doc/traverse.png \
-    doc/levelling.png licenses/README.txt licenses/LGPL-3.txt licenses/GPL-3.txt \
-    licenses/LGPL-2.1.txt licenses/qt6-base-copyright.txt licenses/qt6-translations-copyright.txt \
-    licenses/gcc-mingw-w64-copyright.txt licenses/mingw-w64-copyright.txt | sort)
 # cmake -E tar reads and unpacks zips: no unzip needed.
 cmake=$(dirname "$(command -v "$cpack")")/cmake
+top=geocalc-$version-win64
+# What the package must hold: what the install rules install, stripped.
+staged=$out/staged
+"$cmake" --install "$build" --prefix "$staged" --strip >"$out/install.log" 2>&1 || {
+    cat "$out/install.log"
+    fail "cmake --install --strip"
+    exit 1
+}
+# The manifest names a file installed into "." as PREFIX/./FILE.
+expected=$(sed -e 's|/\./|/|g' -e "s|^$staged/|$top/|" "$build/install_manifest.txt" | sort)
+[ "$(grep -vc "^$top/" <<<"$expected")" -eq 0 ] ||
+    fail "the install manifest names files outside $staged: $(grep -v "^$top/" <<<"$expected")"
+[ "$(cd "$staged" && find . -type f | sed "s|^\./|$top/|" | sort)" = "$expected" ] ||
+    fail "the install manifest is not the staged tree"
+# The files the program needs, and none that only the tests use.
+for f in geocalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll platforms/qwindows.dll \
+    translations/qtbase_ru.qm LICENSE.txt doc/guide-ru.html licenses/README.txt; do
+    grep -qxF "$top/$f" <<<"$expected" || fail "the install rules leave out $f"
+done
+extra=$(grep -E '/(Qt6Test\.dll|qoffscreen\.dll|qminimal\.dll|qt\.conf)$|\.(a|h|lib|pdb)$|/imageformats/' \
+    <<<"$expected")
+[ -z "$extra" ] || fail "installed, but only the tests or a developer use: ${extra//$'\n'/, }"
 listed=$("$cmake" -E tar tf "$zip" | grep -v '/$' | sort)
 if [ "$listed" != "$expected" ]; then
-    fail "the zip's files differ from the program's:"
+    fail "the zip's files differ from the install manifest's:"
     diff <(echo "$expected") <(echo "$listed")
 fi
 mkdir -p "$out/unzipped"
 (cd "$out/unzipped" && "$cmake" -E tar xf "$zip") || fail "unpacking the zip"
 tree=$out/unzipped/$top
 echo "unpacked: $(du -sb "$tree" | cut -f1) bytes"
+while read -r f; do
+    cmp -s "$tree/$f" "$staged/$f" || fail "the zip's $f is not the installed one"
+done < <(cd "$staged" && find . -type f | sed 's|^\./||')
+echo "files (bytes):"
+(cd "$tree" && find . -type f -printf '%P %s\n' | sort)
 
 while read -r binary; do
     [ -n "$binary" ] || continue
@@ -87,11 +118,11 @@ qt6-translations-copyright.txt /usr/share/doc/qt6-translations-l10n/copyright
 gcc-mingw-w64-copyright.txt /usr/share/doc/gcc-mingw-w64-base/copyright
 mingw-w64-copyright.txt /usr/share/doc/mingw-w64-common/copyright
 EOF
-for shipped in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll qwindows.dll qwindowsvistastyle.dll \
-    qtbase_ru.qm libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libquadmath \
-    "qt6-base $(dpkg-query -W -f='${Version}' qt6-base-dev)"; do
+while read -r shipped; do
     grep -qF "$shipped" "$tree/licenses/README.txt" || fail "licenses/README.txt does not name $shipped"
-done
+done < <(sed -n 's|.*/\([^/]*\.\(dll\|qm\)\)$|\1|p' <<<"$expected" | grep -vx geocalc.exe
+    echo libquadmath
+    echo "qt6-base $(dpkg-query -W -f='${Version}' qt6-base-dev)")
 
 guide=$tree/doc/guide-ru.html
 title=$(sed -n '1s/^# //p' "$source/docs/guide-ru.md")

@@ -6,6 +6,8 @@
 # as text, compared less what Wine rewrites itself; a silent uninstall
 # waited for; the zip read with cmake -E tar.
 wine_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools/windows" && pwd)
+# shellcheck source=tools/identity.sh
+. "$wine_tools/../identity.sh"
 
 # Without Wine, Xvfb, xdotool or NSIS (tools/install-deps.sh test) the
 # check is skipped, saying so.
@@ -42,7 +44,7 @@ installer_in() {
     version=${installer##*/geocalc-}
     version=${version%-win64.exe}
     zip=$1/geocalc-$version-win64.zip
-    name="Геодезический калькулятор"
+    name=$(identity display_name) || return 1
 }
 
 # fresh_prefix DIR: DIR emptied, then DIR/prefix made and DIR/home its home.
