@@ -11,8 +11,7 @@ build=$2
 install=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../../tools/checks.sh"
 
 for tool in lintian dpkg-shlibdeps; do
     if ! command -v $tool >/dev/null; then

@@ -9,8 +9,7 @@ build=$2
 id=org.geocalc.GeoCalc
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../../tools/checks.sh"
 
 if ! DESTDIR=$dest "$cmake" --install "$build" --prefix /usr >"$dest/install.log" 2>&1; then
     cat "$dest/install.log"

@@ -9,11 +9,7 @@ cpack=$1
 build=$2
 out=$3
 source=$(cd "$(dirname "$0")/../.." && pwd)
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../../tools/checks.sh"
 
 for tool in makensis file x86_64-w64-mingw32-nm x86_64-w64-mingw32-objdump; do
     command -v $tool >/dev/null || {

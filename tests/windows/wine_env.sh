@@ -6,6 +6,9 @@
 # as text, compared less what Wine rewrites itself; a silent uninstall
 # waited for; the zip read with cmake -E tar.
 wine_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools/windows" && pwd)
+# start_xvfb, and fail with its count `failures`.
+. "$wine_tools/../xvfb.sh"
+. "$wine_tools/../checks.sh"
 
 # Without Wine, Xvfb, xdotool or NSIS (tools/install-deps.sh test) the
 # check is skipped, saying so.
@@ -75,22 +78,6 @@ unix_path() { winepath -u "$1" 2>/dev/null; }
 # Every Windows process of the prefix ended, the server too.
 wait_prefix() {
     timeout "${1:-120}" wineserver -w
-}
-
-xvfb_pid=""
-start_xvfb() {
-    local fifo display
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    read -r -t 20 display <"$fifo" || display=""
-    rm -f "$fifo"
-    [ -n "$display" ] || {
-        echo "Xvfb did not start"
-        return 1
-    }
-    export DISPLAY=:$display
 }
 
 # End of a script: the prefix's processes and the Xvfb.
@@ -187,13 +174,6 @@ uninstall_quietly() {
     # shellcheck disable=SC2086 # the string's arguments, split as Windows does
     wine "$program" $arguments || return 1
     wait_prefix 120
-}
-
-# fail MESSAGE: one failed check, counted for finish.
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
 }
 
 # finish MESSAGE: the end of a check. Without failures (the caller's count)
