@@ -20,3 +20,24 @@ start_xvfb() {
     }
     export DISPLAY=:$display
 }
+
+# shows_form1 LOG PROGRAM...: PROGRAM on this display (Qt's xcb platform)
+# maps its main window Form1 within 20 s and is still running then; it is
+# ended afterwards, its output in LOG. Else a failure, saying what it saw.
+shows_form1() {
+    local log=$1 pid status=0
+    shift
+    QT_QPA_PLATFORM=xcb "$@" </dev/null >"$log" 2>&1 &
+    pid=$!
+    if ! timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null 2>&1; then
+        echo "no window Form1 within 20 s; the program said:"
+        status=1
+    elif ! kill -0 "$pid" 2>/dev/null; then
+        echo "the program ended right after showing Form1; it said:"
+        status=1
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    [ "$status" -eq 0 ] || tail -n 20 "$log"
+    return "$status"
+}
