@@ -103,16 +103,7 @@ start_program() {
     wait_for=180
 }
 
-window() {
-    local id="" start=$SECONDS
-    while [ -z "$id" ] && [ $((SECONDS - start)) -lt "$wait_for" ]; do
-        # A window that goes while xdotool walks the tree fails the search
-        # with BadWindow (Wine makes and drops some at start): search again.
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || id=""
-        [ -n "$id" ] || sleep 0.2
-    done
-    echo "$id"
-}
+window() { find_window "$1" "$wait_for" || true; }
 
 gone() {
     local start=$SECONDS

@@ -1,8 +1,12 @@
 # shellcheck shell=bash
-# Sourced: start_xvfb [WIDTHxHEIGHT] starts an Xvfb on a free display (the
-# server names it once it takes clients), exports DISPLAY and keeps the
-# server's pid in `xvfb_pid`; the caller ends it. Screen 1280x1024 unless
-# given. Fails, saying so, when no display is named within 20 s.
+# Sourced: the X server of the real-window checks.
+#   start_xvfb [WIDTHxHEIGHT]  an Xvfb on a free display (the server names
+#                it once it takes clients), DISPLAY exported, the server's
+#                pid in `xvfb_pid` for the caller to end; 1280x1024 unless
+#                given. Fails, saying so, when no display is named in 20 s.
+#   find_window NAME SECONDS   the X window of a shown window of that exact
+#                name, waiting up to SECONDS; fails if none.
+#   shows_form1 LOG PROGRAM... below.
 xvfb_pid=""
 start_xvfb() {
     local fifo display=""
@@ -21,6 +25,18 @@ start_xvfb() {
     export DISPLAY=:$display
 }
 
+find_window() {
+    local id="" end=$((SECONDS + $2))
+    while [ -z "$id" ]; do
+        # A window that goes while xdotool walks the tree fails the search
+        # with BadWindow (Wine makes and drops some at start): search again.
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || id=""
+        [ -n "$id" ] || [ "$SECONDS" -lt "$end" ] || return 1
+        [ -n "$id" ] || sleep 0.2
+    done
+    echo "$id"
+}
+
 # shows_form1 LOG PROGRAM...: PROGRAM on this display (Qt's xcb platform)
 # maps its main window Form1 within 20 s and is still running then; it is
 # ended afterwards, its output in LOG. Else a failure, saying what it saw.
@@ -29,7 +45,7 @@ shows_form1() {
     shift
     QT_QPA_PLATFORM=xcb "$@" </dev/null >"$log" 2>&1 &
     pid=$!
-    if ! timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null 2>&1; then
+    if ! find_window Form1 20 >/dev/null; then
         echo "no window Form1 within 20 s; the program said:"
         status=1
     elif ! kill -0 "$pid" 2>/dev/null; then

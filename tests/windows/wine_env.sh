@@ -88,9 +88,9 @@ stop_all() {
 }
 
 # window_shown NAME [SECONDS]: a visible window of that exact name appears.
-window_shown() {
-    timeout "${2:-60}" xdotool search --sync --onlyvisible --name "^$1\$" >/dev/null 2>&1
-}
+# A search that meets a window Wine drops ends with BadWindow, and is made
+# again (find_window): `xdotool search --sync` would end there.
+window_shown() { find_window "$1" "${2:-60}" >/dev/null; }
 
 # reg_dump FILE: HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER as .reg text in
 # UTF-8, one line a value.
