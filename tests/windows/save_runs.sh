@@ -78,14 +78,11 @@ save_as() {
         xdotool windowraise "$id"
     fi
     # The keys go to the dialog, as to a window a user has clicked into.
+    # Both dialogs, Qt's and Wine's shell one, open with the focus in the
+    # file name field; its whole text is selected from the keyboard (Wine's
+    # line edit knows no Ctrl+A) and typed over.
     xdotool windowfocus "$id"
-    if [ -n "$wine" ]; then
-        # The shell's dialog: its file name field by its accelerator, "&Имя
-        # файла:" in Russian, which selects the field's text as it focuses it.
-        xdotool key alt+Cyrillic_i
-    fi
-    # Qt's dialog opens with the focus in its file name field.
-    xdotool key ctrl+a
+    xdotool key Home shift+End
     xdotool type --delay 10 "$(path_of "$file")"
     xdotool key Return
     # The file is renamed into place whole, and only after the dialog has

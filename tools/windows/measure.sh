@@ -77,7 +77,7 @@ start_up() {
         sleep 0.01
     done
     t1=$(now)
-    xdotool mousemove --window "$w" 100 400 key alt+F4
+    xdotool windowfocus "$w" key alt+F4
     wait $pid || true
     echo $(((t1 - t0) / 1000000))
 }
