@@ -1,12 +1,15 @@
 // Waits until the program of an X window has handled everything sent to it
 // before, and drawn what that changed:
 //   geocalc_xidle WINDOW [SECONDS]     status 0, or 1 after SECONDS (10)
-// It sends the window a _NET_WM_PING and waits for the answer, twice. A
-// program handles its X events in order on its GUI thread, so the first
-// answer comes after every earlier press and key. The second is sent only
-// then, and is read in a later pass of the event loop, after the updates that
-// those events posted have been painted; the program's pictures travel on the
-// same connection before its answer, so the X server holds them by then.
+// It sends the window a _NET_WM_PING and waits for the answer, twice. Qt on
+// xcb and Wine both answer the ping from the GUI thread that handles the
+// window's X events in order, so the first answer comes after every earlier
+// press and key. The second is sent only then, and is read in a later pass
+// of the event loop, after the updates those events posted have been painted
+// (Qt paints posted updates, Wine flushes its windows' pictures, before the
+// loop takes new X events); the pictures travel on the same connection before
+// the answer, so the X server holds them by then. A window shown by those
+// events is mapped by then too.
 #include <X11/Xlib.h>
 
 #include <sys/select.h>
