@@ -28,21 +28,20 @@ else
 fi
 start_program "$build"
 
-# The save dialog: the one shown window beside the program's own (Wine
-# leaves its name empty), once it is mapped.
+# The shown top-level windows, one a line.
+shown_windows() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | sort; }
+
+# save_dialog BEFORE: the save dialog, the window shown since BEFORE (a
+# shown_windows list), once it is mapped; not Wine's 1x1 helper window,
+# which comes and goes.
 save_dialog() {
-    local start=$SECONDS w name root
-    root=$(xdotool search --maxdepth 0 --name '')
+    local start=$SECONDS id WIDTH
     while [ $((SECONDS - start)) -lt "$wait_for" ]; do
-        for w in $(xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | grep -vx "$root"); do
-            name=$(xdotool getwindowname "$w" 2>/dev/null) || continue
-            case $name in
-            Form[1-6]) ;;
-            *)
-                echo "$w"
-                return 0
-                ;;
-            esac
+        for id in $(comm -13 <(echo "$1") <(shown_windows)); do
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep '^WIDTH=')"
+            [ "${WIDTH:-1}" -gt 1 ] || continue
+            echo "$id"
+            return 0
         done
         sleep 0.2
     done
@@ -53,13 +52,16 @@ save_dialog() {
 # over the proposed name; with N, it first presses the menu's button for
 # FormN, which must open nothing while the dialog is up.
 save_as() {
-    local owner=$1 file=$4 id
+    local owner=$1 file=$4 id before
     rm -f "$file"
+    before=$(shown_windows)
     press "$owner" "$2" "$3"
-    id=$(save_dialog) || {
+    id=$(save_dialog "$before") || {
         echo "no save dialog"
         return 1
     }
+    # Set up, its title too, once the program answers after showing it.
+    idle "$id"
     echo "save dialog: \"$(xdotool getwindowname "$id")\""
     if [ -n "${5:-}" ]; then
         xdotool windowraise "$menu"
@@ -81,7 +83,9 @@ save_as() {
     # Both dialogs, Qt's and Wine's shell one, open with the focus in the
     # file name field; its whole text is selected from the keyboard (Wine's
     # line edit knows no Ctrl+A) and typed over.
+    # Wine takes keys for a window once it has made it the active one.
     xdotool windowfocus "$id"
+    idle "$id"
     xdotool key Home shift+End
     xdotool type --delay 10 "$(path_of "$file")"
     xdotool key Return
