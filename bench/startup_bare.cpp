@@ -10,7 +10,11 @@ int main(int argc, char* argv[]) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Form1"));
     window.resize(384, 567);
+    // Built with GEOCALC_BARE_STAYS_OPEN (tools/windows/measure.sh) it stays
+    // until closed, as the packaged program it is measured against does.
+#ifndef GEOCALC_BARE_STAYS_OPEN
     new QuitOnFirstPaint(&window);
+#endif
     window.show();
     return QApplication::exec();
 }

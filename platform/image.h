@@ -18,6 +18,8 @@ public:
     // the SVG at build time, x.png, x@2x.png and x@3x.png, read instead.
     void SetPicture(const QString& path);
     bool HasPicture() const;
+    // The resource path given to SetPicture.
+    const QString& Picture() const { return path_; }
     // Where the picture is drawn within the area.
     QRectF PictureRect() const;
 

@@ -38,11 +38,8 @@ if [ -n "$(git -C "$repo" status --porcelain --untracked-files=no)" ]; then
     echo "note: uncommitted changes are not in the root; it gets commit $head"
 fi
 
-mirror=""
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources)
-fi
-mirror=${mirror:-http://deb.debian.org/debian}
+. "$repo/tools/mirror.sh"
+mirror=$(debian_mirror)
 
 cache=${DEBIAN_ROOT_CACHE:-/tmp/geocalc-debian-root}
 base=$cache/base-$suite

@@ -5,10 +5,16 @@
 //   geocalc_rendericon icon.svg ico out.ico      16 to 256 px in one .ico
 //   geocalc_rendericon icon.svg bmp out.bmp      the installer's 164 x 314 side
 //                                                picture, 24-bit BMP
+//   geocalc_rendericon picture.svg CONTROLS RATIO out.png
+//                                                fitted into RATIO times the
+//                                                picture area that shows it in
+//                                                the forms' listing CONTROLS
+//                                                (geocalc_shots --controls)
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -18,6 +24,7 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -91,11 +98,32 @@ bool WriteSidePicture(QSvgRenderer& renderer, const QString& path) {
     return picture.save(path, "BMP");
 }
 
+// "WxH" of the picture area whose picture is named like `picture` (a.svg
+// for a line ending in :/pictures/a.svg), times ratio; empty if not one.
+QString AreaOf(const QString& picture, const QString& controls, int ratio) {
+    QFile list(controls);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    const QString name = QFileInfo(picture).fileName();
+    QString area;
+    int found = 0;
+    while (!list.atEnd()) {
+        const QStringList f = QString::fromUtf8(list.readLine()).simplified().split(' ');
+        if (f.size() == 7 && QFileInfo(f[6]).fileName() == name) {
+            area = QStringLiteral("%1x%2").arg(f[4].toInt() * ratio).arg(f[5].toInt() * ratio);
+            ++found;
+        }
+    }
+    return found == 1 ? area : QString();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s picture.svg SIZE|WxH|ico|bmp out\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: %s picture.svg SIZE|WxH|ico|bmp out\n"
+                     "       %s picture.svg CONTROLS RATIO out\n",
+                     argv[0], argv[0]);
         return 2;
     }
     // The pictures' texts need the fonts of an application; no display.
@@ -107,16 +135,23 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
-    const QString size = QString::fromLocal8Bit(argv[2]);
-    const QString out = QString::fromLocal8Bit(argv[3]);
+    QString size = QString::fromLocal8Bit(argv[2]);
+    const QString out = QString::fromLocal8Bit(argv[argc - 1]);
+    if (argc == 5) {
+        size = AreaOf(QString::fromLocal8Bit(argv[1]), size, std::atoi(argv[3]));
+        if (size.isEmpty()) {
+            std::fprintf(stderr, "no one picture area for %s in %s\n", argv[1], argv[2]);
+            return 2;
+        }
+    }
     if (size == QLatin1String("ico")) {
         if (WriteIcon(renderer, out)) return 0;
-        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        std::fprintf(stderr, "cannot write %s\n", argv[argc - 1]);
         return 1;
     }
     if (size == QLatin1String("bmp")) {
         if (WriteSidePicture(renderer, out)) return 0;
-        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        std::fprintf(stderr, "cannot write %s\n", argv[argc - 1]);
         return 1;
     }
     const QStringList parts = size.split(QLatin1Char('x'));
@@ -124,7 +159,7 @@ int main(int argc, char* argv[]) {
     const int w = parts[0].toInt(&wOk);
     const int h = parts.size() == 2 ? parts[1].toInt(&hOk) : w;
     if (!wOk || !hOk || parts.size() > 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
-        std::fprintf(stderr, "bad size: %s\n", argv[2]);
+        std::fprintf(stderr, "bad size: %s\n", qPrintable(size));
         return 2;
     }
     QSize target(w, h);
@@ -135,7 +170,7 @@ int main(int argc, char* argv[]) {
         target = fitted.toSize();
     }
     if (!Render(renderer, target).save(out, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        std::fprintf(stderr, "cannot write %s\n", argv[argc - 1]);
         return 1;
     }
     return 0;

@@ -3,17 +3,17 @@
 # folder and checks it: its checksum file, its control fields, its files,
 # and lintian.
 #   check_deb.sh CPACK BUILD_DIR            the package and lintian
-#   check_deb.sh CPACK BUILD_DIR --install  also installs it with apt, starts
-#       the installed program and removes the package again; as root, on a
-#       machine of its own (tools/debian-root.sh)
+#   check_deb.sh CPACK BUILD_DIR --install  also installs it with apt, sees
+#       the installed program show Form1 on an Xvfb and removes the package
+#       again; as root, on a machine of its own (tools/debian-root.sh)
 set -uo pipefail
 cpack=$1
 build=$2
 install=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../../tools/checks.sh"
+. "$(dirname "$0")/../../tools/xvfb.sh"
 
 for tool in lintian dpkg-shlibdeps; do
     if ! command -v $tool >/dev/null; then
@@ -109,9 +109,12 @@ if [ "$install" = --install ]; then
             /usr/share/qt6/translations/qtbase_ru.qm; do
             [ -e "$f" ] || fail "installed, but $f is missing"
         done
-        QT_QPA_PLATFORM=offscreen timeout 2 geocalc </dev/null
-        rc=$?
-        [ $rc -eq 124 ] || fail "the installed geocalc ended by itself within 2 s, status $rc"
+        if start_xvfb; then
+            shows_form1 "$work/program.log" geocalc || fail "the installed geocalc showed no Form1"
+            kill "$xvfb_pid"
+        else
+            fail "no X server for the installed program"
+        fi
         listed=$(dpkg-query -L geocalc | grep -v '^/usr$\|^/usr/share$')
         apt-get purge -y -qq geocalc >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge"; }
         [ -z "$(dpkg-query -W -f='${Status}' geocalc 2>/dev/null | grep -v not-installed)" ] ||

@@ -1,16 +1,17 @@
 #!/bin/bash
 # Installs the build tree into a scratch DESTDIR under /usr and checks what a
 # desktop needs of it: the program, its menu entry, the icons and the
-# AppStream metainfo, valid and consistent, and the program starting from its
-# installed path. check_install.sh CMAKE BUILD_DIR
+# AppStream metainfo, valid and consistent, and the program from its
+# installed path showing its main window on an Xvfb. check_install.sh CMAKE
+# BUILD_DIR
 set -uo pipefail
 cmake=$1
 build=$2
 id=org.geocalc.GeoCalc
 dest=$(mktemp -d)
-trap 'rm -rf "$dest"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+trap 'rm -rf "$dest"; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null' EXIT
+. "$(dirname "$0")/../../tools/checks.sh"
+. "$(dirname "$0")/../../tools/xvfb.sh"
 
 if ! DESTDIR=$dest "$cmake" --install "$build" --prefix /usr >"$dest/install.log" 2>&1; then
     cat "$dest/install.log"
@@ -109,13 +110,17 @@ if [ -f "$guide" ]; then
     done
 fi
 
-# Every library resolves without the build tree, and the program stays up.
+# Every library resolves without the build tree, and the installed program
+# shows its main window.
 if [ -x "$program" ]; then
     missing=$(ldd "$program" | grep 'not found')
     [ -z "$missing" ] || fail "unresolved libraries: $missing"
-    QT_QPA_PLATFORM=offscreen timeout 1 "$program" </dev/null
-    rc=$?
-    [ $rc -eq 124 ] || fail "geocalc ended by itself within a second, status $rc"
+    if start_xvfb; then
+        shows_form1 "$dest/program.log" "$program" || fail "the installed geocalc showed no Form1"
+        kill "$xvfb_pid"
+    else
+        fail "no X server for the installed program"
+    fi
 fi
 
 [ $failures -eq 0 ] && echo "install tree OK"

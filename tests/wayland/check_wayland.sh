@@ -57,8 +57,7 @@ for _ in $(seq 200); do
     sleep 0.1
 done
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../../tools/checks.sh"
 grep -Eq "$title" "$log" || fail "no xdg_toplevel titled Form1"
 grep -Eq "$attach" "$log" || fail "no buffer attached to a surface"
 sleep 1

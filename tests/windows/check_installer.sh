@@ -92,13 +92,17 @@ outside=$(comm -13 "$work/before.files" "$work/installed.files" | grep -v -e "^$
 [ -z "$outside" ] || fail "the per-user install wrote outside $profile: ${outside//$'\n'/, }"
 
 # The program from its Start menu entry, then the presses and saves.
-env -u QT_QPA_PLATFORM wine start /unix "$menu/$name.lnk" >"$work/start.log" 2>&1
+# Wine's errors are kept, to say what happened if no Form1 comes.
+env -u QT_QPA_PLATFORM WINEDEBUG=err+all wine start /unix "$menu/$name.lnk" >"$work/start.log" 2>&1
 if window_shown Form1 120; then
     echo "the Start menu entry started the program: Form1 shown"
 else
-    fail "no window Form1 from the Start menu entry; wine start said:"
+    fail "no window Form1 from the Start menu entry; Wine said:"
     tail -n 20 "$work/start.log"
-    xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sed 's/^/window: /'
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        echo "window: $w \"$(xdotool getwindowname "$w" 2>/dev/null)\""
+    done
+    ps -eo pid,etimes,args | grep -i '\.exe' | grep -v grep | sed 's/^/process: /'
 fi
 # While the program runs, neither an install over it nor the uninstaller
 # (run in place, so that the status is its own) touches anything: both end

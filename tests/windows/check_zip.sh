@@ -52,12 +52,9 @@ else
     echo "loaded from the zip's folder: ${from_zip//$'\n'/ }"
 fi
 
-# Closed as a user would; a window manager is not needed for Alt+F4.
-menu=$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)
-if [ -n "$menu" ]; then
-    xdotool mousemove --window "$menu" 192 400
-    xdotool key alt+F4
-fi
+# Closed as a user would; a window manager is not needed for Alt+F4, only
+# the keyboard's focus on the window.
+menu=$(find_window Form1 10) && xdotool windowfocus "$menu" key alt+F4
 for _ in $(seq 100); do
     kill -0 "$app" 2>/dev/null || break
     sleep 0.2

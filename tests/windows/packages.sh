@@ -13,11 +13,7 @@ out=$3
 source=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=tools/identity.sh
 . "$source/tools/identity.sh"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../../tools/checks.sh"
 
 for tool in makensis file x86_64-w64-mingw32-nm x86_64-w64-mingw32-objdump; do
     command -v $tool >/dev/null || {

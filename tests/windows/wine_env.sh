@@ -8,6 +8,9 @@
 wine_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools/windows" && pwd)
 # shellcheck source=tools/identity.sh
 . "$wine_tools/../identity.sh"
+# start_xvfb, and fail with its count `failures`.
+. "$wine_tools/../xvfb.sh"
+. "$wine_tools/../checks.sh"
 
 # Without Wine, Xvfb, xdotool or NSIS (tools/install-deps.sh test) the
 # check is skipped, saying so.
@@ -79,22 +82,6 @@ wait_prefix() {
     timeout "${1:-120}" wineserver -w
 }
 
-xvfb_pid=""
-start_xvfb() {
-    local fifo display
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    read -r -t 20 display <"$fifo" || display=""
-    rm -f "$fifo"
-    [ -n "$display" ] || {
-        echo "Xvfb did not start"
-        return 1
-    }
-    export DISPLAY=:$display
-}
-
 # End of a script: the prefix's processes and the Xvfb.
 stop_all() {
     [ -d "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
@@ -103,9 +90,9 @@ stop_all() {
 }
 
 # window_shown NAME [SECONDS]: a visible window of that exact name appears.
-window_shown() {
-    timeout "${2:-60}" xdotool search --sync --onlyvisible --name "^$1\$" >/dev/null 2>&1
-}
+# A search that meets a window Wine drops ends with BadWindow, and is made
+# again (find_window): `xdotool search --sync` would end there.
+window_shown() { find_window "$1" "${2:-60}" >/dev/null; }
 
 # reg_dump FILE: HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER as .reg text in
 # UTF-8, one line a value.
@@ -189,13 +176,6 @@ uninstall_quietly() {
     # shellcheck disable=SC2086 # the string's arguments, split as Windows does
     wine "$program" $arguments || return 1
     wait_prefix 120
-}
-
-# fail MESSAGE: one failed check, counted for finish.
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
 }
 
 # finish MESSAGE: the end of a check. Without failures (the caller's count)

@@ -22,28 +22,19 @@ mkdir -p "$out"
 out=$(realpath "$out")
 cpack=$(dirname "$(command -v cmake)")/cpack
 
-# The bare program, built with the build's own toolchain.
+# The bare program, bench/startup_bare.cpp, built with the build's own
+# toolchain and kept open until closed.
 toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
+source=$(cd "$here/../.." && pwd)
 mkdir -p "$out/bare-src"
-cat >"$out/bare-src/CMakeLists.txt" <<'EOF'
+cat >"$out/bare-src/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.22)
 project(bare LANGUAGES CXX)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-add_executable(bare WIN32 main.cpp)
+add_executable(bare WIN32 $source/bench/startup_bare.cpp)
+target_include_directories(bare PRIVATE $source)
+target_compile_definitions(bare PRIVATE GEOCALC_BARE_STAYS_OPEN)
 target_link_libraries(bare PRIVATE Qt6::Widgets)
-EOF
-cat >"$out/bare-src/main.cpp" <<'EOF'
-#include <QApplication>
-#include <QWidget>
-
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("bare"));
-    window.resize(384, 567);
-    window.show();
-    return app.exec();
-}
 EOF
 nice cmake -S "$out/bare-src" -B "$out/bare-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" >"$out/bare-build.log"
@@ -64,14 +55,9 @@ nice "$cpack" --config "$build/CPackConfig.cmake" -B "$out/bare" -D CPACK_INSTAL
 export WINEPREFIX=$out/prefix WINEDEBUG=-all HOME=$out/home
 export WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree,mshtml='
 mkdir -p "$HOME"
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
-read -r -t 20 display <"$fifo"
-rm -f "$fifo"
-export DISPLAY=:$display
+. "$here/../xvfb.sh"
+start_xvfb
+trap 'wineserver -k 2>/dev/null; kill $xvfb_pid 2>/dev/null' EXIT
 "$here/wine-run.sh" cmd /c exit
 
 now() { date +%s%N; }
@@ -91,7 +77,7 @@ start_up() {
         sleep 0.01
     done
     t1=$(now)
-    xdotool mousemove --window "$w" 100 400 key alt+F4
+    xdotool windowfocus "$w" key alt+F4
     wait $pid || true
     echo $(((t1 - t0) / 1000000))
 }
@@ -108,10 +94,10 @@ for p in geocalc bare; do
     bytes=$(du -sb --apparent-size "$dir" | cut -f1)
     kib=$(du -sk "$dir" | cut -f1)
     exe=$dir/$p.exe
-    title=$([ $p = geocalc ] && echo Form1 || echo bare)
     wineserver -k 2>/dev/null || true
-    first=$(start_up "$exe" "$title")
-    warm=$(for _ in $(seq "$runs"); do start_up "$exe" "$title"; done | median)
+    # Both main windows are titled Form1.
+    first=$(start_up "$exe" Form1)
+    warm=$(for _ in $(seq "$runs"); do start_up "$exe" Form1; done | median)
     printf '%-8s %12s %12s %16s %14s %10s %10s\n' $p "$(stat -c %s "$installer")" \
         "$(stat -c %s "$zip")" "$bytes" "$kib" "$first" "$warm"
 done

@@ -76,11 +76,8 @@ start=$SECONDS
 
 # A private source list for the mirror and release the system's own list names.
 . /etc/os-release
-mirror=""
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources)
-fi
-mirror=${mirror:-http://deb.debian.org/debian}
+. "$repo/tools/mirror.sh"
+mirror=$(debian_mirror)
 printf 'deb-src %s %s main\ndeb-src %s %s-updates main\n' \
     "$mirror" "$VERSION_CODENAME" "$mirror" "$VERSION_CODENAME" >"$dest/apt/sources.list"
 apt_private=(-o "Dir::Etc::SourceList=$dest/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
