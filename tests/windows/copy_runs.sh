@@ -19,13 +19,6 @@ reader=$(realpath "$3")
 rm -rf "$out"
 mkdir -p "$out"
 
-# Where the script presses, in the traverse window's device-independent
-# pixels, from its designed geometry in forms/poligon.cpp:
-#   Button1 "Расчет" at (8, 152), 89 x 33: its centre;
-#   ListBox1, the x list, at (112, 112), 129 x 193: a point in its first row,
-#   8 px below its top edge (a row is more than 8 px high).
-declare -A at=([Button1]="52 168" [ListBox1.row0]="176 120")
-
 start_display
 if [ -f "$build/geocalc.exe" ]; then
     export WINEPREFIX=$out/wineprefix
@@ -52,6 +45,10 @@ clipboard_holds() {
     od -c "$out/clipboard.txt"
 }
 start_program "$build"
+# A point in the first row of the x list: 8 px below its top edge, where
+# any row font puts the first row.
+read -r left top width _ < <(control Form5 ListBox1)
+row0=("$((left + width / 2))" "$((top + 8))")
 
 menu=$(window Form1)
 [ -n "$menu" ] || {
@@ -69,18 +66,15 @@ point3="4624168,0"$'\t'"8622384,8"
 # The program takes the presses and keys in the order they are sent, each
 # press's leg computed before the next event; the keys go to the window
 # under the pointer.
-# shellcheck disable=SC2086 # each position is two words, x and y
-click "$form" ${at[Button1]} 3
+press "$form" Form5 Button1 3
 # The first row of x, then End: the last row alone; in y, Ctrl+Home moves to
 # the first row without selecting, and Ctrl+Space adds it.
-# shellcheck disable=SC2086
-click "$form" ${at[ListBox1.row0]}
+click "$form" "${row0[@]}"
 xdotool key End Tab ctrl+Home ctrl+space ctrl+c
 clipboard_holds "Ctrl+C, row 3 then row 1 selected" "$point1$line_end$point3"
 
 # The first row of x alone, the context menu over it (the pointer stays
 # there), and its first item, "Копировать", by keys.
-# shellcheck disable=SC2086
-click "$form" ${at[ListBox1.row0]}
+click "$form" "${row0[@]}"
 xdotool click 3 key Down Return
 clipboard_holds "the context menu's \"Копировать\", row 1" "$point1"
