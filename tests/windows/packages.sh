@@ -43,10 +43,18 @@ kind=$(file -b "$installer")
 [[ $kind == "PE32+ executable (GUI) x86-64"* ]] || fail "the installer is: $kind"
 grep -aqF NullsoftInst "$installer" || fail "the installer has no NSIS header"
 
+# Qt's Windows style: the Vista style up to Qt 6.6, the modern Windows style
+# from 6.7. The Windows Qt is the host's version.
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+style=qmodernwindowsstyle.dll
+if dpkg --compare-versions "$qt_version" lt 6.7; then
+    style=qwindowsvistastyle.dll
+fi
+
 top=geocalc-$version-win64
 expected=$(printf "$top/%s\n" geocalc.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll translations/qtbase_ru.qm LICENSE.txt doc/guide-ru.html \
+    "styles/$style" translations/qtbase_ru.qm LICENSE.txt doc/guide-ru.html \
     doc/menu.png doc/forward.png doc/resection.png doc/linear.png doc/traverse.png \
     doc/levelling.png licenses/README.txt licenses/LGPL-3.txt licenses/GPL-3.txt \
     licenses/LGPL-2.1.txt licenses/qt6-base-copyright.txt licenses/qt6-translations-copyright.txt \
@@ -87,9 +95,9 @@ qt6-translations-copyright.txt /usr/share/doc/qt6-translations-l10n/copyright
 gcc-mingw-w64-copyright.txt /usr/share/doc/gcc-mingw-w64-base/copyright
 mingw-w64-copyright.txt /usr/share/doc/mingw-w64-common/copyright
 EOF
-for shipped in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll qwindows.dll qwindowsvistastyle.dll \
+for shipped in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll qwindows.dll "$style" \
     qtbase_ru.qm libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libquadmath \
-    "qt6-base $(dpkg-query -W -f='${Version}' qt6-base-dev)"; do
+    "qt6-base $qt_version"; do
     grep -qF "$shipped" "$tree/licenses/README.txt" || fail "licenses/README.txt does not name $shipped"
 done
 
