@@ -1,7 +1,9 @@
 #!/bin/bash
 # CI's Debian 13 stage, run inside a fresh Debian 13 root at the project's
 # root: the run set-up alone (it must build the program and install no test
-# tool), the normal build with the whole suite, and the package built,
+# tool), the whole test command (the normal build and its suite, the
+# sanitizer build and its suite, the fuzz targets, the Windows build with
+# Debian 13's Windows Qt and its suite under Wine), and the package built,
 # installed, started and removed. Each step's time is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,5 +27,5 @@ run_only() {
 }
 
 step "run set-up and release build" run_only
-step "test set-up, build and ctest" ./test.sh --quick
+step "test set-up and ./test.sh" ./test.sh
 step "package installed, started, removed" tests/install/check_deb.sh cpack build --install

@@ -73,18 +73,6 @@ const std::string& ExtendedLimitDigits() {
     return digits;
 }
 
-// Whether 0.<digits> x 10^4933 reaches that limit: the significant digits
-// compared as fractions.
-bool ExtendedOverflows(std::string_view digits) {
-    const std::string& limit = ExtendedLimitDigits();
-    for (std::size_t k = 0; k < std::max(digits.size(), limit.size()); ++k) {
-        const char a = k < digits.size() ? digits[k] : '0';
-        const char b = k < limit.size() ? limit[k] : '0';
-        if (a != b) return a > b;
-    }
-    return true;
-}
-
 // |value| as 0.d1 d2 ... x 10^E, first eighteen significant digits.
 struct Digits {
     char d[19];
@@ -175,24 +163,37 @@ template <class Real> std::string General(Real value) {
     return out;
 }
 
-} // namespace
+// A number text taken apart: its sign, the significant digits of the
+// mantissa's two runs (leading zeros dropped across both) and the power of
+// ten that scales those digits read as one integer.
+struct DecimalText {
+    bool negative = false;
+    std::string_view intRun;
+    std::string_view fracRun;
+    std::int64_t scale = 0;
 
-char16_t DecimalSeparator() { return g_separator; }
+    std::int64_t DigitCount() const {
+        return static_cast<std::int64_t>(intRun.size() + fracRun.size());
+    }
+    // The value is 0.ddd x 10^Magnitude().
+    std::int64_t Magnitude() const { return DigitCount() + scale; }
+    // The k-th significant digit, '0' past the last.
+    char DigitAt(std::size_t k) const {
+        if (k < intRun.size()) return intRun[k];
+        k -= intRun.size();
+        return k < fracRun.size() ? fracRun[k] : '0';
+    }
+};
 
-void SetDecimalSeparator(char16_t separator) {
-    g_separator = separator;
-    g_separatorText = Utf8(separator);
-}
-
-void SetDecimalComma() { SetDecimalSeparator(u','); }
-
-double ParseReal(std::string_view text) {
+// Scan: the text from left to right, leading spaces, sign, mantissa,
+// exponent and trailing spaces, up to its end; false where it breaks the
+// number's layout.
+bool Scan(std::string_view text, DecimalText& number) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n && text[i] == ' ') ++i;
-    bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+        number.negative = text[i] == '-';
         ++i;
     }
 
@@ -210,7 +211,7 @@ double ParseReal(std::string_view text) {
         while (i < n && IsDigit(text[i])) ++i;
         fracRun = text.substr(fracBegin, i - fracBegin);
     }
-    if (intRun.empty() && !separator) ThrowNotValid(text);
+    if (intRun.empty() && !separator) return false;
     const auto fractionDigits = static_cast<std::int64_t>(fracRun.size());
 
     std::int64_t exponent = 0;
@@ -228,60 +229,95 @@ double ParseReal(std::string_view text) {
         if (negativeExponent) exponent = -exponent;
     }
     while (i < n && text[i] == ' ') ++i;
-    if (i != n) ThrowNotValid(text);
+    if (i != n) return false;
 
-    // Significant digits only: leading zeros dropped across both runs.
+    // Leading zeros change neither the integer nor its scale.
     intRun.remove_prefix(std::min(intRun.find_first_not_of('0'), intRun.size()));
     if (intRun.empty())
         fracRun.remove_prefix(std::min(fracRun.find_first_not_of('0'), fracRun.size()));
-    const auto digitCount = static_cast<std::int64_t>(intRun.size() + fracRun.size());
-    if (digitCount == 0) return negative ? -0.0 : 0.0;
+    number.intRun = intRun;
+    number.fracRun = fracRun;
+    number.scale = exponent - fractionDigits;
+    return true;
+}
 
-    const std::int64_t scale = exponent - fractionDigits;
-    const std::int64_t magnitude = digitCount + scale; // value = 0.ddd x 10^magnitude
+// Range: whether the mantissa's digits, read as one integer, and the scaled
+// value both lie within the extended range. At 4933 digits or magnitude
+// 4933 the significant digits are compared with the limit's as fractions.
+bool WithinExtendedRange(const DecimalText& number) {
+    const std::int64_t digitCount = number.DigitCount();
+    const std::int64_t magnitude = number.Magnitude();
+    if (digitCount > kExtendedDigits || magnitude > kExtendedDigits) return false;
+    if (digitCount < kExtendedDigits && magnitude < kExtendedDigits) return true;
+    const std::string& limit = ExtendedLimitDigits();
+    const std::size_t count = std::max(static_cast<std::size_t>(digitCount), limit.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        const char a = number.DigitAt(k);
+        const char b = k < limit.size() ? limit[k] : '0';
+        if (a != b) return a < b;
+    }
+    return false;
+}
 
-    // Beyond the extended range, whether as the mantissa integer or as the
-    // scaled value, the text is not a number.
-    if (digitCount > kExtendedDigits || magnitude > kExtendedDigits) ThrowNotValid(text);
-
-    // Exact fast path: an integer below 2^53 scaled by an exact power of ten
-    // takes one correctly rounded multiplication or division.
+// Fast path: an integer of up to 15 digits, below 2^53, scaled by an exact
+// power of ten takes one correctly rounded multiplication or division.
+// False, leaving magnitude alone, when the number is not of that kind.
+bool FastPath(const DecimalText& number, double& magnitude) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (digitCount <= 15 && scale >= -22 && scale <= 22) {
-        std::uint64_t m = 0;
-        for (char c : intRun) m = m * 10 + static_cast<unsigned>(c - '0');
-        for (char c : fracRun) m = m * 10 + static_cast<unsigned>(c - '0');
-        const double d = static_cast<double>(m);
-        const double value = scale < 0 ? d / kPowers[-scale] : d * kPowers[scale];
-        return negative ? -value : value;
-    }
+    const std::int64_t scale = number.scale;
+    if (number.DigitCount() > 15 || scale < -22 || scale > 22) return false;
+    std::uint64_t m = 0;
+    for (char c : number.intRun) m = m * 10 + static_cast<unsigned>(c - '0');
+    for (char c : number.fracRun) m = m * 10 + static_cast<unsigned>(c - '0');
+    const double d = static_cast<double>(m);
+    magnitude = scale < 0 ? d / kPowers[-scale] : d * kPowers[scale];
+    return true;
+}
 
-    // The digits as one integer with a decimal exponent: "ddd" then "e-7".
+// Exact path: the digits as one integer with a decimal exponent, "ddd" then
+// "e-7", read by the library with correct rounding; beyond the double range
+// an infinity, below it zero. The magnitude, without the sign.
+double ExactPath(const DecimalText& number) {
     char small[128];
     std::string large;
-    const std::size_t capacity = static_cast<std::size_t>(digitCount) + 24;
-    char* number = small;
+    const std::size_t capacity = static_cast<std::size_t>(number.DigitCount()) + 24;
+    char* text = small;
     if (capacity > sizeof small) {
         large.resize(capacity);
-        number = large.data();
+        text = large.data();
     }
-    char* end = std::copy(intRun.begin(), intRun.end(), number);
-    end = std::copy(fracRun.begin(), fracRun.end(), end);
-    // A mantissa integer of 4933 digits, or a value of that magnitude, is
-    // compared with the limit digit by digit.
-    const std::string_view digits(number, static_cast<std::size_t>(end - number));
-    if ((digitCount == kExtendedDigits || magnitude == kExtendedDigits) &&
-        ExtendedOverflows(digits))
-        ThrowNotValid(text);
+    char* end = std::copy(number.intRun.begin(), number.intRun.end(), text);
+    end = std::copy(number.fracRun.begin(), number.fracRun.end(), end);
     *end++ = 'e';
-    end = std::to_chars(end, number + capacity, scale).ptr;
+    end = std::to_chars(end, text + capacity, number.scale).ptr;
 
     double value = 0;
-    auto r = std::from_chars(number, end, value);
-    if (r.ec == std::errc::result_out_of_range) value = magnitude > 0 ? HUGE_VAL : 0.0;
-    return negative ? -value : value;
+    auto r = std::from_chars(text, end, value);
+    if (r.ec == std::errc::result_out_of_range) value = number.Magnitude() > 0 ? HUGE_VAL : 0.0;
+    return value;
+}
+
+} // namespace
+
+char16_t DecimalSeparator() { return g_separator; }
+
+void SetDecimalSeparator(char16_t separator) {
+    g_separator = separator;
+    g_separatorText = Utf8(separator);
+}
+
+void SetDecimalComma() { SetDecimalSeparator(u','); }
+
+double ParseReal(std::string_view text) {
+    DecimalText number;
+    if (!Scan(text, number)) ThrowNotValid(text);
+    if (number.DigitCount() == 0) return number.negative ? -0.0 : 0.0;
+    if (!WithinExtendedRange(number)) ThrowNotValid(text);
+    double value = 0;
+    if (!FastPath(number, value)) value = ExactPath(number);
+    return number.negative ? -value : value;
 }
 
 std::string FormatFixed(double value) {

@@ -1,6 +1,8 @@
 #!/bin/bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for the
 # given number of seconds (default 30), two at a time: tools/fuzz.sh [seconds] [target...]
+# An input that makes a target fail is kept in build-fuzz/artifacts/ with the
+# run's log, and its path printed with the command that replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -13,15 +15,30 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+artifacts=$PWD/build-fuzz/artifacts
+mkdir -p "$artifacts"
 run() {
     local t=$1 seeds=fuzz/corpus/${1#fuzz_}
     mkdir -p "$work/$t"
     [ -d "$seeds" ] && cp -r "$seeds/." "$work/$t/"
     if build-fuzz/"$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
-        -artifact_prefix="$work/$t-" "$work/$t" >"$work/$t.log" 2>&1; then
+        -artifact_prefix="$artifacts/$t-" "$work/$t" >"$work/$t.log" 2>&1; then
         echo "$t: $(grep -E '^stat::number_of_executed_units' "$work/$t.log" | awk '{print $2}') runs, no failure"
     else
-        echo "$t: FAILED"; tail -40 "$work/$t.log"; return 1
+        echo "$t: FAILED"; tail -40 "$work/$t.log"
+        cp "$work/$t.log" "$artifacts/$t.log"
+        echo "$t: the whole log kept in $artifacts/$t.log"
+        # libFuzzer names each input it wrote: "Test unit written to PATH".
+        local kept
+        kept=$(sed -n 's/.*Test unit written to //p' "$work/$t.log")
+        if [ -n "$kept" ]; then
+            while read -r path; do
+                echo "$t: failing input kept in $path (replay: build-fuzz/$t $path)"
+            done <<<"$kept"
+        else
+            echo "$t: no failing input was written"
+        fi
+        return 1
     fi
 }
 passed=0 failed=0

@@ -48,7 +48,9 @@ done
 echo "installer: $(basename "$installer"), $(stat -c %s "$installer") bytes"
 echo "zip: $(basename "$zip"), $(stat -c %s "$zip") bytes"
 kind=$(file -b "$installer")
-[[ $kind == "PE32+ executable (GUI) x86-64"* ]] || fail "the installer is: $kind"
+# Debian 12's file says "PE32+ executable (GUI) x86-64", Debian 13's
+# "PE32+ executable for MS Windows 5.01 (GUI), x86-64".
+[[ $kind == "PE32+ executable "*"(GUI)"*" x86-64"* ]] || fail "the installer is: $kind"
 grep -aqF NullsoftInst "$installer" || fail "the installer has no NSIS header"
 
 # cmake -E tar reads and unpacks zips: no unzip needed.

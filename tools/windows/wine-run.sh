@@ -57,7 +57,14 @@ mkdir -p "$(dirname "$prefix")"
 (
     flock 8
     if [ ! -f "$prefix/.geocalc-ready" ]; then
-        "$wine" wineboot --init >/dev/null 2>&1 || true
+        # A prefix that wineboot did not finish is not marked ready: the next
+        # run makes it again. Its output goes to a file: the services it
+        # starts would hold a pipe open as long as the server runs.
+        if ! "$wine" wineboot --init >"$prefix.wineboot.log" 2>&1; then
+            echo "$0: wineboot --init failed in $prefix (log: $prefix.wineboot.log):" >&2
+            tail -n 20 "$prefix.wineboot.log" >&2
+            exit 1
+        fi
         # Wine's "MS Shell Dlg" is a font without Latin or Cyrillic digits:
         # every line edit's text would be invisible.
         for face in 'MS Shell Dlg' 'MS Shell Dlg 2'; do
