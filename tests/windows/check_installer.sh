@@ -157,11 +157,15 @@ reg_dump "$work/again.reg" || exit 1
 uninstall_quietly "$work/again.reg" "$key" || fail "the second silent uninstall"
 [ -e "$local_appdata/Programs" ] && fail "left after the second uninstall: $(cd "$local_appdata" && find Programs)"
 # Nothing is left anywhere on drive C: or in the home but the copy of
-# itself that every NSIS uninstaller runs from, in %TEMP%\~nsuN.tmp.
+# itself that every NSIS uninstaller runs from, in %TEMP%\~nsuN.tmp (Wine 8
+# keeps %TEMP% in the profile's Temp, Wine 10 in AppData\Local\Temp), and
+# the shader cache that Mesa, under Wine's windows, keeps in the home.
 files_snapshot "$work/after.files"
 left=$(comm -13 "$work/before.files" "$work/after.files")
-copies=$(grep -E '^C:/users/[^/]+/Temp/~nsu[^/]*\.tmp(/Un\.exe)?$' <<<"$left")
-others=$(grep -vE '^C:/users/[^/]+/Temp/~nsu[^/]*\.tmp(/Un\.exe)?$' <<<"$left")
+copy='^C:/users/[^/]+/(AppData/Local/)?Temp/~nsu[^/]*\.tmp(/Un\.exe)?$'
+shaders='^HOME/\.cache(/mesa_shader_cache(_db)?(/.*)?)?$'
+copies=$(grep -E "$copy" <<<"$left")
+others=$(grep -vE "$copy" <<<"$left" | grep -vE "$shaders")
 [ -z "$others" ] || fail "left after uninstalling: ${others//$'\n'/, }"
 gone=$(comm -23 "$work/before.files" "$work/after.files")
 [ -z "$gone" ] || fail "gone after installing and uninstalling: ${gone//$'\n'/, }"

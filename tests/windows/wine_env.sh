@@ -143,13 +143,14 @@ files_snapshot() {
 # reg_rest DUMP: the registry but the uninstall entries and the keys that
 # hold such entries (each checked by itself), and what Wine writes anew in
 # each session: the display devices, the desktop's parameters, a count of
-# service starts.
+# service starts. Wine 8 exports them under CurrentControlSet; Wine 10 under
+# ControlSet001, which CurrentControlSet links to.
 reg_rest() {
     awk -v k1="[$user_key]" -v k2="[$machine_key]" '
         substr($0, 1, 1) == "[" {
             skip = ($0 == k1 || $0 == k2 || $0 ~ /\\CurrentVersion\\Uninstall\]$/ ||
                     $0 ~ /^\[HKEY_LOCAL_MACHINE\\Hardware\\DEVICEMAP\\VIDEO\]$/ ||
-                    $0 ~ /^\[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\(Enum|Hardware Profiles|Control\\(Class|DeviceClasses|Video|ServiceCurrent))(\\|\])/ ||
+                    $0 ~ /^\[HKEY_LOCAL_MACHINE\\System\\(CurrentControlSet|ControlSet[0-9]+)\\(Enum|Hardware Profiles|Control\\(Class|DeviceClasses|Video|ServiceCurrent))(\\|\])/ ||
                     $0 ~ /^\[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters(\\|\])/)
         }
         !skip && $0 !~ /^"DriverDateData"=/' "$1"
