@@ -18,7 +18,10 @@ else()
             set(GEOCALC_SOURCE_DATE_EPOCH "")
         else()
             # A new commit configures again, for its own time.
-            foreach(ref HEAD refs/heads)
+            execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
+                            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                            OUTPUT_VARIABLE branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+            foreach(ref HEAD refs/heads ${branch})
                 execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${ref}
                                 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                                 OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -27,18 +30,6 @@ else()
                     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
                 endif()
             endforeach()
-            execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
-                            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                            OUTPUT_VARIABLE branch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-            if(branch)
-                execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${branch}
-                                WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                                OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-                get_filename_component(path ${path} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
-                if(EXISTS ${path})
-                    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
-                endif()
-            endif()
         endif()
     endif()
     if(GEOCALC_SOURCE_DATE_EPOCH STREQUAL "")

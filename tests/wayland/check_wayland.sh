@@ -60,6 +60,8 @@ done
 . "$(dirname "$0")/../../tools/checks.sh"
 grep -Eq "$title" "$log" || fail "no xdg_toplevel titled Form1"
 grep -Eq "$attach" "$log" || fail "no buffer attached to a surface"
+# Not a wait: the program must outlive its first frame by a second (a
+# plugin that fails after the first commit ends it within that time).
 sleep 1
 if kill -0 "$program_pid" 2>/dev/null; then
     echo "ok: the program runs on Wayland with its window Form1"
