@@ -158,12 +158,16 @@ void SelectTogether(QListWidget* first, QListWidget* second) {
                     same.select(rows->index(range.top(), 0), rows->index(range.bottom(), 0));
                 target->select(same, QItemSelectionModel::ClearAndSelect);
             });
-        QObject::connect(source, &QItemSelectionModel::currentRowChanged, target,
-                         [following, target](const QModelIndex& current) {
+        // The view's own setCurrentIndex also moves the row that Shift extends
+        // from, which the selection model's does not; the selection the other
+        // list gave is put back after it.
+        QObject::connect(source, &QItemSelectionModel::currentRowChanged, to,
+                         [following, to, target](const QModelIndex& current) {
                              if (*following) return;
                              const QScopedValueRollback guard(*following, true);
-                             target->setCurrentIndex(target->model()->index(current.row(), 0),
-                                                     QItemSelectionModel::NoUpdate);
+                             const QItemSelection kept = target->selection();
+                             to->setCurrentIndex(to->model()->index(current.row(), 0));
+                             target->select(kept, QItemSelectionModel::ClearAndSelect);
                          });
     };
     follow(first, second);

@@ -84,7 +84,7 @@ protected:
         bool operator==(const MenuItem&) const = default;
     };
     // Opens the list's context menu with the right mouse button over its
-    // first row and gives its items; clicks the first one when `press`.
+    // first row and gives its items; chooses the first one when `press`.
     static std::vector<MenuItem> ContextMenu(QListWidget* list, bool press) {
         // Shared with the timer, which outlives this call if no menu comes.
         auto items = std::make_shared<std::vector<MenuItem>>();
@@ -93,9 +93,12 @@ protected:
             if (!menu) return;
             for (const QAction* action : menu->actions())
                 items->push_back({action->text().toStdString(), action->isEnabled()});
-            if (press && !menu->actions().isEmpty())
-                QTest::mouseClick(menu, Qt::LeftButton, {},
-                                  menu->actionGeometry(menu->actions().first()).center());
+            // By keys, as a release of the mouse near where the menu opened
+            // (a menu moved to fit the screen) is no choice.
+            if (press && !menu->actions().isEmpty()) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
             if (menu->isVisible()) menu->close();
         });
         const QPoint at = list->visualItemRect(list->item(0)).center();
@@ -214,9 +217,10 @@ TEST_F(TraverseCopy, ListsSelectTheSameRows) {
          [&] { ClickRow(x, top + 1, Qt::ControlModifier); },
          {top + 4},
          top + 1},
+        // Shift extends from the row clicked last, in either list.
         {"Shift+click in Y",
          [&] { ClickRow(y, top + 6, Qt::ShiftModifier); },
-         {top + 4, top + 5, top + 6},
+         {top + 1, top + 2, top + 3, top + 4, top + 5, top + 6},
          top + 6},
         // Keys in X go on from the row made current in Y.
         {"Down in X",

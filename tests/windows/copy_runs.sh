@@ -45,10 +45,12 @@ clipboard_holds() {
     od -c "$out/clipboard.txt"
 }
 start_program "$build"
-# A point in the first row of the x list: 8 px below its top edge, where
-# any row font puts the first row.
+# Two points in the first row of the x list, 8 px below its top edge, where
+# any row font puts the first row; 40 px apart, so that two clicks in quick
+# succession, one at each, are not taken for a double click.
 read -r left top width _ < <(control Form5 ListBox1)
 row0=("$((left + width / 2))" "$((top + 8))")
+row0_again=("$((left + width / 2 - 40))" "$((top + 8))")
 
 menu=$(window Form1)
 [ -n "$menu" ] || {
@@ -74,7 +76,10 @@ xdotool key End Tab ctrl+Home ctrl+space ctrl+c
 clipboard_holds "Ctrl+C, row 3 then row 1 selected" "$point1$line_end$point3"
 
 # The first row of x alone, the context menu over it (the pointer stays
-# there), and its first item, "Копировать", by keys.
-click "$form" "${row0[@]}"
-xdotool click 3 key Down Return
+# there), and, once the program has opened the menu, its first item,
+# "Копировать", by keys.
+click "$form" "${row0_again[@]}"
+xdotool click 3
+idle "$form"
+xdotool key Down Return
 clipboard_holds "the context menu's \"Копировать\", row 1" "$point1"
