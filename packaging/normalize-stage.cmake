@@ -15,3 +15,11 @@ execute_process(COMMAND find "${stage}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPO
 if(failed)
     message(FATAL_ERROR "touch ${stage}: ${failed}")
 endif()
+# What an installer takes from outside the tree (the side picture of its
+# welcome and finish pages) keeps its time in the installer too.
+foreach(extra IN ITEMS ${CPACK_GEOCALC_SIDE_PICTURE})
+    execute_process(COMMAND touch -d "@$ENV{SOURCE_DATE_EPOCH}" "${extra}" RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "touch ${extra}: ${failed}")
+    endif()
+endforeach()
