@@ -33,7 +33,9 @@ fi
 clipboard_holds() {
     local start=$SECONDS
     printf '%s' "$2" >"$out/expected.txt"
-    until read_clipboard >"$out/clipboard.txt" && cmp -s "$out/expected.txt" "$out/clipboard.txt"; do
+    # The reader's status is not asked: a reader built with the sanitizers
+    # ends with the leak report's status after printing the text.
+    until { read_clipboard >"$out/clipboard.txt" || true; } && cmp -s "$out/expected.txt" "$out/clipboard.txt"; do
         [ $((SECONDS - start)) -lt "$wait_for" ] && continue
         echo "FAIL: $1: the clipboard holds"
         od -c "$out/clipboard.txt"
