@@ -9,12 +9,29 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QListWidget>
 #include <QLocale>
 #include <QTranslator>
 
 #include <cfenv>
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// The Windows styles draw a selected row with a theme opened on a hidden
+// helper window, made the first time a row is drawn selected. Wine 10 gives
+// that new window the keyboard focus, so the first row a user clicked took
+// the keys from its window until the next click. Drawn once before any
+// window shows, the helper takes nothing from the user.
+void DrawSelectedRowOnce() {
+    QListWidget list;
+    list.addItem(QStringLiteral("0"));
+    list.item(0)->setSelected(true);
+    list.grab();
+}
+
+} // namespace
 
 TForm::TForm(const char* name, const QString& caption, int clientWidth, int clientHeight)
     : QWidget(nullptr) {
@@ -135,6 +152,7 @@ void TApplication::ShowMainForm() {
 
 int TApplication::Run() {
     CreateForms();
+    DrawSelectedRowOnce();
     ShowMainForm();
     return QApplication::exec();
 }

@@ -19,16 +19,6 @@ reader=$(realpath "$3")
 rm -rf "$out"
 mkdir -p "$out"
 
-if [ -f "$build/geocalc.exe" ]; then
-    # Debian 13's Wine 10 with its Qt 6.8 leaves the Windows clipboard empty
-    # after Ctrl+C in this run; until that is explained the check runs on
-    # Debian 12's Wine 8 only, and says so here.
-    wine_major=$(wine --version 2>/dev/null | sed -n 's/^wine-\([0-9]*\).*/\1/p')
-    if [ "${wine_major:-0}" -ge 9 ]; then
-        echo "SKIP: the clipboard check under Wine $wine_major is not yet explained; it runs under Wine 8"
-        exit 77
-    fi
-fi
 start_display
 if [ -f "$build/geocalc.exe" ]; then
     export WINEPREFIX=$out/wineprefix
